@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::hid {
+
+using HidHandle = int;
+inline constexpr HidHandle InvalidHidHandle = -1;
+
+// One present HID interface. DevInst names the physical device behind it and
+// stays the same across re-enumerations and replugs into the same port.
+struct HidInterface {
+    std::uint32_t DevInst = 0;
+    std::string DevicePath;
+};
+
+struct HidAttributes {
+    std::uint16_t VendorID = 0;
+    std::uint16_t ProductID = 0;
+    std::uint16_t VersionNumber = 0;
+};
+
+// None still allows feature-report exchange; Write is what enumeration asks for.
+enum class OpenAccess { None, Write };
+
+// The HID facilities the controller link relies on. Every call that can fail
+// returns false (or InvalidHidHandle) and leaves the platform's own error
+// number (an errno value on Linux) in lastError().
+class HidBus {
+public:
+    virtual ~HidBus() = default;
+
+    // The HID interfaces present now, in the bus's order. False when the list
+    // itself cannot be had; single unreadable interfaces are simply absent.
+    virtual bool EnumerateInterfaces(std::vector<HidInterface>& interfaces) = 0;
+
+    virtual HidHandle Open(const std::string& devicePath, OpenAccess access) = 0;
+    virtual bool Close(HidHandle handle) = 0;
+    virtual bool GetAttributes(HidHandle handle, HidAttributes& attributes) = 0;
+
+    // The product name as NUL-terminated UTF-16LE units in buffer.
+    virtual bool GetProductString(HidHandle handle, std::uint8_t* buffer, std::size_t length) = 0;
+
+    // Byte 0 of buffer is the report ID; the whole buffer comes back as the
+    // device returned it. Neither call allocates.
+    virtual bool GetFeature(HidHandle handle, std::uint8_t* buffer, std::size_t length) = 0;
+    virtual bool SetFeature(HidHandle handle, const std::uint8_t* buffer, std::size_t length) = 0;
+
+    virtual std::uint32_t LastError() const = 0;
+};
+
+// The backend named by TOUCHSCREEN_HID: "linux" (the default) or "sim".
+// On an unknown name, returns null and says why in error.
+std::unique_ptr<HidBus> CreateHidBusFromEnvironment(std::string& error);
+
+}  // namespace platform::hid

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace platform::registry {
+
+// Key handles and predefined roots keep the registry's own numbers, since
+// callers pass the roots by value.
+using HKEY = std::uint32_t;
+inline constexpr HKEY HKEY_CURRENT_USER = 0x80000001;
+inline constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002;
+
+inline constexpr std::uint32_t REG_SZ = 1;
+inline constexpr std::uint32_t REG_EXPAND_SZ = 2;
+inline constexpr std::uint32_t REG_BINARY = 3;
+inline constexpr std::uint32_t REG_DWORD = 4;
+
+// Result codes of the registry calls; 0 is success.
+inline constexpr long ERROR_SUCCESS = 0;
+inline constexpr long ERROR_FILE_NOT_FOUND = 2;
+inline constexpr long ERROR_ACCESS_DENIED = 5;
+inline constexpr long ERROR_INVALID_HANDLE = 6;
+inline constexpr long ERROR_MORE_DATA = 234;
+inline constexpr long ERROR_BADDB = 1009;
+
+// Where the file behind each root lives.
+struct RegistryLocations {
+    std::string MachineFile;  // HKEY_LOCAL_MACHINE
+    std::string UserFile;     // HKEY_CURRENT_USER
+
+    // TOUCHSCREEN_MACHINE_REGISTRY and TOUCHSCREEN_USER_REGISTRY, else the
+    // system-wide file under /etc and the user's file under the XDG config folder.
+    static RegistryLocations FromEnvironment();
+};
+
+// A registry kept in regedit text files, one per root. Every call reads the
+// file afresh; every change is a locked read-modify-write that replaces the
+// file atomically and keeps everything else in it.
+class Registry {
+public:
+    explicit Registry(RegistryLocations locations);
+
+    // Opens the key, creating it and any missing keys on the path when the
+    // file may be written.
+    long RegCreateKey(HKEY root, const std::string& path, HKEY& key);
+    long RegCloseKey(HKEY key);
+
+    // With data null, reports type and size only. With a buffer shorter than
+    // the value, fails with ERROR_MORE_DATA and reports the size needed.
+    long RegQueryValueEx(HKEY key, const std::string& valueName, std::uint32_t* type,
+                         std::uint8_t* data, std::uint32_t* size);
+    long RegSetValueEx(HKEY key, const std::string& valueName, std::uint32_t type,
+                       const std::uint8_t* data, std::uint32_t size);
+
+    const RegistryLocations& Locations() const { return locations_; }
+
+private:
+    struct OpenKey {
+        HKEY Root;
+        std::string Path;
+    };
+    RegistryLocations locations_;
+    std::map<HKEY, OpenKey> openKeys_;
+    HKEY nextHandle_ = 1;
+};
+
+}  // namespace platform::registry

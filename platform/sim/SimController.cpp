@@ -1,0 +1,157 @@
+#include "platform/sim/SimController.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform::sim {
+namespace {
+
+constexpr std::uint8_t ReadConfigCommand = 0;
+constexpr std::uint8_t ReadStatusCommand = 5;
+constexpr std::uint8_t CalibrationActionCommand = 129;
+constexpr std::uint8_t ToneTestCommand = 130;
+
+// The byte ranges each write command may change; nothing else is taken from a write.
+struct Section {
+    std::uint8_t command;
+    std::size_t first;
+    std::size_t last;
+};
+constexpr Section WritableSections[] = {
+    {1, 2, 14},   // calibration
+    {2, 15, 15},  // power-down time
+    {3, 16, 21},  // button mode, right-button function and timing
+    {4, 23, 27},  // feedback sound, tone, duration
+};
+
+void Put16(SimController::Configuration& c, std::size_t at, std::int16_t v) {
+    c[at] = static_cast<std::uint8_t>(v & 0xff);
+    c[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xff);
+}
+
+}  // namespace
+
+SimController::SimController() : SimController(FactoryConfiguration()) {}
+
+SimController::SimController(const Configuration& configuration) : configuration_(configuration) {
+    configuration_[0] = 0;
+    configuration_[1] = 0;
+}
+
+SimController::Configuration SimController::FactoryConfiguration() {
+    Configuration c{};
+    Put16(c, 2, 40);    // left
+    Put16(c, 4, 512);   // centre x
+    Put16(c, 6, 983);   // right
+    Put16(c, 8, 40);    // top
+    Put16(c, 10, 512);  // centre y
+    Put16(c, 12, 983);  // bottom
+    c[14] = 0;          // direction
+    c[15] = 6;          // power down after 60 s
+    c[16] = 4;          // drag and drop
+    c[17] = 1;          // right-button function on
+    c[18] = 1;          // automatic right button
+    c[19] = 3;          // on after 2 s
+    c[20] = 3;          // off after 2 s
+    c[21] = 1;          // beep
+    c[22] = 0x5a;       // firmware's own
+    c[23] = 2;          // touch down only
+    Put16(c, 24, 1000);
+    Put16(c, 26, 30);
+    // The firmware keeps its own data in the tail; the program must send it back untouched.
+    const std::uint8_t tail[] = {'F', 'W', '2', '.', '0', '7', 0x13, 0x37, 0xc0, 0xde};
+    std::memcpy(&c[28], tail, sizeof tail);
+    return c;
+}
+
+void SimController::Record(ReceivedReport::Kind kind, const std::uint8_t* buffer,
+                           std::size_t length) {
+    if (!recording_ && !listener_) {
+        return;
+    }
+    ReceivedReport report{kind, std::vector<std::uint8_t>(buffer, buffer + length)};
+    if (listener_) {
+        listener_(report);
+    }
+    if (recording_) {
+        received_.push_back(std::move(report));
+    }
+}
+
+int SimController::GetFeature(std::uint8_t* buffer, std::size_t length) {
+    if (buffer == nullptr || length == 0) {
+        return EINVAL;
+    }
+    Record(ReceivedReport::Kind::Get, buffer, length);
+    if (buffer[0] != 0 || length != ReportLength) {
+        return EPIPE;  // no such report: the device stalls the request
+    }
+    switch (buffer[1]) {
+        case ReadConfigCommand:
+            std::memcpy(buffer + 2, configuration_.data() + 2, ReportLength - 2);
+            return 0;
+        case ReadStatusCommand:
+            FillStatus(buffer);
+            return 0;
+        default:
+            return EPIPE;
+    }
+}
+
+int SimController::SetFeature(const std::uint8_t* buffer, std::size_t length) {
+    if (buffer == nullptr || length == 0) {
+        return EINVAL;
+    }
+    Record(ReceivedReport::Kind::Set, buffer, length);
+    if (buffer[0] != 0) {
+        return EPIPE;
+    }
+    const std::uint8_t command = buffer[1];
+    if (command == CalibrationActionCommand || command == ToneTestCommand) {
+        return length == ActionLength ? 0 : EPIPE;
+    }
+    for (const Section& section : WritableSections) {
+        if (section.command == command) {
+            if (length != ReportLength) {
+                return EPIPE;
+            }
+            std::memcpy(configuration_.data() + section.first, buffer + section.first,
+                        section.last - section.first + 1);
+            return 0;
+        }
+    }
+    return EPIPE;
+}
+
+void SimController::SetTouchScript(std::vector<TouchSample> script) {
+    script_ = std::move(script);
+    scriptPosition_ = 0;
+    readsLeftInStep_ = 0;
+}
+
+void SimController::SetTouch(std::int16_t x, std::int16_t y, bool down) {
+    script_.clear();
+    current_ = TouchSample{x, y, down, 1, 1};
+    ++sampleCounter_;
+}
+
+void SimController::FillStatus(std::uint8_t* buffer) {
+    if (readsLeftInStep_ == 0 && scriptPosition_ < script_.size()) {
+        current_ = script_[scriptPosition_++];
+        readsLeftInStep_ = current_.Reads > 0 ? current_.Reads : 1;
+        sampleCounter_ = static_cast<std::uint8_t>(sampleCounter_ + current_.CounterStep);
+    }
+    if (readsLeftInStep_ > 0) {
+        --readsLeftInStep_;
+    }
+    // Bytes the program must not read are filled so that reading them would show.
+    std::memset(buffer + 2, 0xa5, ReportLength - 2);
+    buffer[28] = static_cast<std::uint8_t>(current_.X & 0xff);
+    buffer[29] = static_cast<std::uint8_t>((current_.X >> 8) & 0xff);
+    buffer[30] = static_cast<std::uint8_t>(current_.Y & 0xff);
+    buffer[31] = static_cast<std::uint8_t>((current_.Y >> 8) & 0xff);
+    buffer[32] = current_.Down ? 1 : 0;
+    buffer[33] = sampleCounter_;
+}
+
+}  // namespace platform::sim
