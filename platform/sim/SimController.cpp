@@ -131,7 +131,7 @@ void SimController::SetTouchScript(std::vector<TouchSample> script) {
 
 void SimController::SetTouch(std::int16_t x, std::int16_t y, bool down) {
     script_.clear();
-    current_ = TouchSample{x, y, down, 1, 1};
+    current_ = TouchSample{x, y, down, 1, 1, 1};
     ++sampleCounter_;
 }
 
@@ -150,7 +150,7 @@ void SimController::FillStatus(std::uint8_t* buffer) {
     buffer[29] = static_cast<std::uint8_t>((current_.X >> 8) & 0xff);
     buffer[30] = static_cast<std::uint8_t>(current_.Y & 0xff);
     buffer[31] = static_cast<std::uint8_t>((current_.Y >> 8) & 0xff);
-    buffer[32] = current_.Down ? 1 : 0;
+    buffer[32] = current_.Down ? current_.DownByte : 0;
     buffer[33] = sampleCounter_;
 }
 

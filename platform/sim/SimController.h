@@ -17,6 +17,8 @@ struct TouchSample {
     bool Down = false;
     int Reads = 1;
     int CounterStep = 1;
+    // What the contact byte holds while Down: any non-zero value means touched.
+    std::uint8_t DownByte = 1;
 };
 
 // A report the controller received, as it arrived.

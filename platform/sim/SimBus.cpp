@@ -1,0 +1,170 @@
+#include "platform/sim/SimBus.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/hid/Utf16.h"
+
+namespace platform::sim {
+
+void SimBus::Plug(SimDevice device) {
+    const std::string port = device.Port;
+    const int interface = device.Interface;
+    auto same = [&](const std::shared_ptr<Plugged>& p) {
+        return p->Device.Port == port && p->Device.Interface == interface;
+    };
+    auto old = std::find_if(devices_.begin(), devices_.end(), same);
+    if (old != devices_.end()) {
+        (*old)->Present = false;
+        devices_.erase(old);
+    }
+    devices_.push_back(std::make_shared<Plugged>(Plugged{std::move(device), true}));
+    Changed();
+}
+
+bool SimBus::Unplug(const std::string& port, int interface) {
+    auto it = std::find_if(devices_.begin(), devices_.end(), [&](const std::shared_ptr<Plugged>& p) {
+        return p->Device.Port == port && p->Device.Interface == interface;
+    });
+    if (it == devices_.end()) {
+        return false;
+    }
+    (*it)->Present = false;
+    devices_.erase(it);
+    Changed();
+    return true;
+}
+
+const SimDevice* SimBus::Find(const std::string& port, int interface) const {
+    for (const auto& p : devices_) {
+        if (p->Device.Port == port && p->Device.Interface == interface) {
+            return &p->Device;
+        }
+    }
+    return nullptr;
+}
+
+void SimBus::Changed() {
+    if (changeListener_) {
+        changeListener_();
+    }
+}
+
+bool SimBus::Fail(int error) {
+    lastError_ = static_cast<std::uint32_t>(error);
+    return false;
+}
+
+SimBus::Plugged* SimBus::Live(hid::HidHandle handle) {
+    auto it = handles_.find(handle);
+    if (it == handles_.end()) {
+        Fail(EBADF);
+        return nullptr;
+    }
+    if (!it->second->Present) {
+        Fail(ENODEV);
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+bool SimBus::EnumerateInterfaces(std::vector<hid::HidInterface>& interfaces) {
+    if (enumerationError_ != 0) {
+        return Fail(enumerationError_);
+    }
+    interfaces.clear();
+    for (const auto& p : devices_) {
+        interfaces.push_back({devInsts_.NumberFor(p->Device.Location()), PathOf(p->Device)});
+    }
+    return true;
+}
+
+hid::HidHandle SimBus::Open(const std::string& devicePath, hid::OpenAccess access) {
+    auto it = std::find_if(devices_.begin(), devices_.end(), [&](const std::shared_ptr<Plugged>& p) {
+        return PathOf(p->Device) == devicePath;
+    });
+    if (it == devices_.end()) {
+        Fail(ENOENT);
+        return hid::InvalidHidHandle;
+    }
+    const SimFaults& faults = (*it)->Device.Faults;
+    if (faults.OpenError != 0) {
+        Fail(faults.OpenError);
+        return hid::InvalidHidHandle;
+    }
+    if (access == hid::OpenAccess::Write && faults.OpenWriteError != 0) {
+        Fail(faults.OpenWriteError);
+        return hid::InvalidHidHandle;
+    }
+    const hid::HidHandle handle = nextHandle_++;
+    handles_.emplace(handle, *it);
+    return handle;
+}
+
+bool SimBus::Close(hid::HidHandle handle) {
+    // Closing works on a device that has gone, as close(2) does.
+    if (handles_.erase(handle) == 0) {
+        return Fail(EBADF);
+    }
+    return true;
+}
+
+bool SimBus::GetAttributes(hid::HidHandle handle, hid::HidAttributes& attributes) {
+    Plugged* p = Live(handle);
+    if (p == nullptr) {
+        return false;
+    }
+    if (p->Device.Faults.AttributesError != 0) {
+        return Fail(p->Device.Faults.AttributesError);
+    }
+    attributes = p->Device.Attributes;
+    return true;
+}
+
+bool SimBus::GetProductString(hid::HidHandle handle, std::uint8_t* buffer, std::size_t length) {
+    Plugged* p = Live(handle);
+    if (p == nullptr) {
+        return false;
+    }
+    if (p->Device.Faults.ProductStringError != 0) {
+        return Fail(p->Device.Faults.ProductStringError);
+    }
+    if (p->Device.ProductString.empty()) {
+        // A device without a product string descriptor stalls the request.
+        return Fail(EPIPE);
+    }
+    hid::WriteUtf16Le(p->Device.ProductString, buffer, length);
+    return true;
+}
+
+bool SimBus::GetFeature(hid::HidHandle handle, std::uint8_t* buffer, std::size_t length) {
+    Plugged* p = Live(handle);
+    if (p == nullptr) {
+        return false;
+    }
+    if (p->Device.Faults.FeatureError != 0) {
+        return Fail(p->Device.Faults.FeatureError);
+    }
+    if (!p->Device.Firmware) {
+        return Fail(EPIPE);
+    }
+    const int error = p->Device.Firmware->GetFeature(buffer, length);
+    return error == 0 || Fail(error);
+}
+
+bool SimBus::SetFeature(hid::HidHandle handle, const std::uint8_t* buffer, std::size_t length) {
+    Plugged* p = Live(handle);
+    if (p == nullptr) {
+        return false;
+    }
+    if (p->Device.Faults.FeatureError != 0) {
+        return Fail(p->Device.Faults.FeatureError);
+    }
+    if (!p->Device.Firmware) {
+        return Fail(EPIPE);
+    }
+    const int error = p->Device.Firmware->SetFeature(buffer, length);
+    return error == 0 || Fail(error);
+}
+
+}  // namespace platform::sim

@@ -1,0 +1,286 @@
+#include "platform/sim/SimScenario.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "platform/sim/SimReportLog.h"
+
+namespace platform::sim {
+namespace {
+
+std::string Trim(const std::string& s) {
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) {
+        ++b;
+    }
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) {
+        --e;
+    }
+    return s.substr(b, e - b);
+}
+
+template <typename T>
+bool ParseNumber(const std::string& text, int base, T& out) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [end, ec] = std::from_chars(first, last, out, base);
+    return ec == std::errc() && end == last && !text.empty();
+}
+
+bool ParseHexBytes(const std::string& text, std::vector<std::uint8_t>& bytes) {
+    std::string digits;
+    for (char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            continue;
+        }
+        if (!std::isxdigit(static_cast<unsigned char>(c))) {
+            return false;
+        }
+        digits.push_back(c);
+    }
+    if (digits.size() % 2 != 0) {
+        return false;
+    }
+    bytes.clear();
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        std::uint8_t b = 0;
+        ParseNumber(digits.substr(i, 2), 16, b);
+        bytes.push_back(b);
+    }
+    return true;
+}
+
+// "x y down|up [reads [counter-step [contact-byte]]]"
+bool ParseTouch(const std::string& text, TouchSample& sample) {
+    std::istringstream in(text);
+    std::string x, y, contact, reads, step, contactByte;
+    in >> x >> y >> contact >> reads >> step >> contactByte;
+    std::string rest;
+    if (in >> rest) {
+        return false;
+    }
+    if (!ParseNumber(x, 10, sample.X) || !ParseNumber(y, 10, sample.Y)) {
+        return false;
+    }
+    if (contact != "down" && contact != "up") {
+        return false;
+    }
+    sample.Down = contact == "down";
+    return (reads.empty() || ParseNumber(reads, 10, sample.Reads)) &&
+           (step.empty() || ParseNumber(step, 10, sample.CounterStep)) &&
+           (contactByte.empty() || ParseNumber(contactByte, 16, sample.DownByte));
+}
+
+struct DeviceBeingRead {
+    SimDevice Device;
+    SimController::Configuration Configuration = SimController::FactoryConfiguration();
+    std::vector<TouchSample> Touches;
+    bool HasFirmware = true;
+};
+
+void Finish(DeviceBeingRead& d, SimScenario& scenario) {
+    if (d.HasFirmware) {
+        d.Device.Firmware = std::make_shared<SimController>(d.Configuration);
+        d.Device.Firmware->SetTouchScript(d.Touches);
+    } else {
+        d.Device.Firmware = nullptr;
+    }
+    scenario.Devices.push_back(std::move(d.Device));
+}
+
+// Applies one "key = value" line to the device being read; false when the key or value is wrong.
+bool ApplyDeviceKey(DeviceBeingRead& d, const std::string& key, const std::string& value,
+                    std::string& why) {
+    auto errno_value = [&](int& out) {
+        if (!ParseNumber(value, 10, out) || out < 0) {
+            why = "an errno number";
+            return false;
+        }
+        return true;
+    };
+    auto hex16 = [&](std::uint16_t& out) {
+        if (!ParseNumber(value, 16, out)) {
+            why = "four hexadecimal digits";
+            return false;
+        }
+        return true;
+    };
+    if (key == "port") {
+        if (value.empty()) {
+            why = "a port name such as 1-1";
+            return false;
+        }
+        d.Device.Port = value;
+        return true;
+    }
+    if (key == "interface") {
+        if (!ParseNumber(value, 10, d.Device.Interface) || d.Device.Interface < 0) {
+            why = "a number";
+            return false;
+        }
+        return true;
+    }
+    if (key == "vendor") return hex16(d.Device.Attributes.VendorID);
+    if (key == "product") return hex16(d.Device.Attributes.ProductID);
+    if (key == "version") return hex16(d.Device.Attributes.VersionNumber);
+    if (key == "product-string") {
+        d.Device.ProductString = value;
+        return true;
+    }
+    if (key == "firmware") {
+        if (value != "controller" && value != "none") {
+            why = "controller or none";
+            return false;
+        }
+        d.HasFirmware = value == "controller";
+        return true;
+    }
+    if (key == "config") {
+        std::vector<std::uint8_t> bytes;
+        if (!ParseHexBytes(value, bytes) || bytes.size() != SimController::ReportLength - 2) {
+            why = "36 bytes in hexadecimal (report bytes 2 to 37)";
+            return false;
+        }
+        std::copy(bytes.begin(), bytes.end(), d.Configuration.begin() + 2);
+        return true;
+    }
+    if (key == "touch") {
+        TouchSample sample;
+        if (!ParseTouch(value, sample)) {
+            why = "x y down|up [reads [counter-step [contact-byte]]]";
+            return false;
+        }
+        d.Touches.push_back(sample);
+        return true;
+    }
+    if (key == "fault-open") return errno_value(d.Device.Faults.OpenError);
+    if (key == "fault-open-write") return errno_value(d.Device.Faults.OpenWriteError);
+    if (key == "fault-attributes") return errno_value(d.Device.Faults.AttributesError);
+    if (key == "fault-product-string") return errno_value(d.Device.Faults.ProductStringError);
+    if (key == "fault-feature") return errno_value(d.Device.Faults.FeatureError);
+    why = "a known key";
+    return false;
+}
+
+}  // namespace
+
+bool ParseSimScenario(const std::string& text, SimScenario& scenario, std::string& error) {
+    SimScenario result;
+    std::optional<DeviceBeingRead> current;
+    bool inBus = false;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNumber = 0;
+    auto fail = [&](const std::string& message) {
+        error = "line " + std::to_string(lineNumber) + ": " + message;
+        return false;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        const std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        if (line.front() == '[') {
+            if (current) {
+                Finish(*current, result);
+                current.reset();
+            }
+            inBus = false;
+            if (line == "[controller]") {
+                current.emplace();
+            } else if (line == "[device]") {
+                current.emplace();
+                current->Device = ForeignDevice("1-2");
+                current->HasFirmware = false;
+            } else if (line == "[bus]") {
+                inBus = true;
+            } else {
+                return fail("unknown section " + line + " (expected [bus], [controller] or [device])");
+            }
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) {
+            return fail("expected key = value");
+        }
+        const std::string key = Trim(line.substr(0, eq));
+        const std::string value = Trim(line.substr(eq + 1));
+        if (inBus) {
+            if (key != "fault-enumerate" || !ParseNumber(value, 10, result.EnumerationError)) {
+                return fail("[bus] knows only fault-enumerate = <errno number>");
+            }
+            continue;
+        }
+        if (!current) {
+            return fail("key outside a section");
+        }
+        std::string why;
+        if (!ApplyDeviceKey(*current, key, value, why)) {
+            return fail(key + ": expected " + why);
+        }
+    }
+    if (current) {
+        Finish(*current, result);
+    }
+    scenario = std::move(result);
+    return true;
+}
+
+const std::string& DefaultSimScenarioText() {
+    static const std::string text =
+        "# One touch-screen controller with factory settings, and a keyboard.\n"
+        "[controller]\n"
+        "port = 1-1\n"
+        "product-string = Touch Controller\n"
+        "\n"
+        "[device]\n"
+        "port = 1-2\n"
+        "vendor = 1a2b\n"
+        "product = 0101\n"
+        "version = 0110\n"
+        "product-string = USB Keyboard\n";
+    return text;
+}
+
+std::unique_ptr<SimBus> MakeSimBusFromEnvironment(std::string& error) {
+    std::string text = DefaultSimScenarioText();
+    std::string source = "the built-in scenario";
+    if (const char* path = std::getenv("TOUCHSCREEN_SIM"); path != nullptr && *path != '\0') {
+        std::ifstream file(path);
+        if (!file) {
+            error = std::string("cannot read the scenario file ") + path;
+            return nullptr;
+        }
+        std::ostringstream content;
+        content << file.rdbuf();
+        text = content.str();
+        source = path;
+    }
+    SimScenario scenario;
+    if (!ParseSimScenario(text, scenario, error)) {
+        error = source + ", " + error;
+        return nullptr;
+    }
+    const char* log = std::getenv("TOUCHSCREEN_SIM_LOG");
+    auto bus = std::make_unique<SimBus>();
+    bus->SetEnumerationError(scenario.EnumerationError);
+    for (SimDevice& device : scenario.Devices) {
+        if (device.Firmware) {
+            device.Firmware->SetRecording(false);  // a long demo run would only grow
+            if (log != nullptr && *log != '\0') {
+                AttachReportLog(*device.Firmware, log, SimBus::PathOf(device));
+            }
+        }
+        bus->Plug(std::move(device));
+    }
+    return bus;
+}
+
+}  // namespace platform::sim

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+
+#include "platform/sim/SimBus.h"
+
+using namespace platform::sim;
+using platform::hid::HidAttributes;
+using platform::hid::InvalidHidHandle;
+using platform::hid::OpenAccess;
+
+namespace {
+
+TEST(SimBusTest, APulledDeviceFailsItsOpenHandlesEvenAfterAReplug) {
+    SimBus bus;
+    int changes = 0;
+    bus.SetChangeListener([&] { ++changes; });
+    SimDevice device;
+    bus.Plug(device);
+    const auto handle = bus.Open(SimBus::PathOf(device), OpenAccess::None);
+    ASSERT_NE(handle, InvalidHidHandle);
+
+    ASSERT_TRUE(bus.Unplug(device.Port, device.Interface));
+    std::array<std::uint8_t, 38> report{};
+    EXPECT_FALSE(bus.GetFeature(handle, report.data(), report.size()));
+    EXPECT_EQ(bus.LastError(), static_cast<std::uint32_t>(ENODEV));
+
+    bus.Plug(device);  // same port: a new device behind the same path
+    HidAttributes attributes;
+    EXPECT_FALSE(bus.GetAttributes(handle, attributes));
+    EXPECT_EQ(bus.LastError(), static_cast<std::uint32_t>(ENODEV));
+    const auto fresh = bus.Open(SimBus::PathOf(device), OpenAccess::None);
+    EXPECT_TRUE(bus.GetFeature(fresh, report.data(), report.size()));
+
+    EXPECT_TRUE(bus.Close(handle));
+    EXPECT_FALSE(bus.Close(handle));
+    EXPECT_EQ(bus.LastError(), static_cast<std::uint32_t>(EBADF));
+    EXPECT_FALSE(bus.Unplug("9-9", 0));
+    EXPECT_EQ(changes, 3);
+}
+
+TEST(SimBusTest, FaultsRefuseWithTheirOwnErrors) {
+    struct Case {
+        const char* name;
+        SimFaults faults;
+        bool withFirmware;
+        int openNone, openWrite, attributes, productString, feature;
+    };
+    const Case cases[] = {
+        {"healthy", {}, true, 0, 0, 0, 0, 0},
+        {"open refused", {EACCES, 0, 0, 0, 0}, true, EACCES, EACCES, -1, -1, -1},
+        {"write refused", {0, EPERM, 0, 0, 0}, true, 0, EPERM, 0, 0, 0},
+        {"no attributes", {0, 0, EIO, 0, 0}, true, 0, 0, EIO, 0, 0},
+        {"no product string", {0, 0, 0, EPROTO, 0}, true, 0, 0, 0, EPROTO, 0},
+        {"feature refused", {0, 0, 0, 0, ETIMEDOUT}, true, 0, 0, 0, 0, ETIMEDOUT},
+        {"no firmware", {}, false, 0, 0, 0, 0, EPIPE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimBus bus;
+        SimDevice device;
+        device.Faults = c.faults;
+        if (!c.withFirmware) {
+            device.Firmware = nullptr;
+        }
+        bus.Plug(device);
+        const std::string path = SimBus::PathOf(device);
+        auto expectResult = [&](bool ok, int expected) {
+            EXPECT_EQ(ok, expected == 0);
+            if (expected != 0) {
+                EXPECT_EQ(bus.LastError(), static_cast<std::uint32_t>(expected));
+            }
+        };
+        const auto writer = bus.Open(path, OpenAccess::Write);
+        expectResult(writer != InvalidHidHandle, c.openWrite);
+        const auto handle = bus.Open(path, OpenAccess::None);
+        expectResult(handle != InvalidHidHandle, c.openNone);
+        if (handle == InvalidHidHandle) {
+            continue;
+        }
+        HidAttributes attributes;
+        expectResult(bus.GetAttributes(handle, attributes), c.attributes);
+        std::array<std::uint8_t, 512> name{};
+        expectResult(bus.GetProductString(handle, name.data(), name.size()), c.productString);
+        std::array<std::uint8_t, 38> report{};
+        expectResult(bus.GetFeature(handle, report.data(), report.size()), c.feature);
+    }
+}
+
+TEST(SimBusTest, TheListingCanFailAsAWholeAndOpeningAMissingPathFails) {
+    SimBus bus;
+    bus.Plug(SimDevice{});
+    std::vector<platform::hid::HidInterface> interfaces;
+    bus.SetEnumerationError(EIO);
+    EXPECT_FALSE(bus.EnumerateInterfaces(interfaces));
+    EXPECT_EQ(bus.LastError(), static_cast<std::uint32_t>(EIO));
+    bus.SetEnumerationError(0);
+    ASSERT_TRUE(bus.EnumerateInterfaces(interfaces));
+    ASSERT_EQ(interfaces.size(), 1u);
+    EXPECT_EQ(interfaces[0].DevicePath, "sim:1-1:0");
+    EXPECT_EQ(bus.Open("sim:7-7:0", OpenAccess::None), InvalidHidHandle);
+    EXPECT_EQ(bus.LastError(), static_cast<std::uint32_t>(ENOENT));
+}
+
+}  // namespace

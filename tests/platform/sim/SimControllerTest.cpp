@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+
+#include "platform/sim/SimController.h"
+
+using namespace platform::sim;
+
+namespace {
+
+using Report = std::array<std::uint8_t, 38>;
+
+Report Request(std::uint8_t command) {
+    Report r{};
+    r[1] = command;
+    return r;
+}
+
+TEST(SimControllerTest, RequestsItDoesNotKnowAreStalled) {
+    SimController controller;
+    Report withId = Request(0);
+    withId[0] = 1;
+    std::array<std::uint8_t, 12> shortConfig{0, 2};
+    Report longAction = Request(129);
+    Report unknownGet = Request(7);
+    Report unknownSet = Request(6);
+    EXPECT_EQ(controller.GetFeature(withId.data(), withId.size()), EPIPE);
+    EXPECT_EQ(controller.SetFeature(shortConfig.data(), shortConfig.size()), EPIPE);
+    EXPECT_EQ(controller.SetFeature(longAction.data(), longAction.size()), EPIPE);
+    EXPECT_EQ(controller.GetFeature(unknownGet.data(), unknownGet.size()), EPIPE);
+    EXPECT_EQ(controller.SetFeature(unknownSet.data(), unknownSet.size()), EPIPE);
+    EXPECT_EQ(controller.CurrentConfiguration(), SimController::FactoryConfiguration());
+    EXPECT_EQ(controller.Received().size(), 5u);
+}
+
+TEST(SimControllerTest, AScriptedTouchHoldsForItsReadsAndMovesTheCounter) {
+    SimController controller;
+    controller.SetTouchScript({{10, 20, true, 2, 1, 1}, {30, 40, false, 1, 3, 1}});
+    std::vector<std::array<int, 4>> seen;
+    for (int i = 0; i < 4; ++i) {
+        Report r = Request(5);
+        ASSERT_EQ(controller.GetFeature(r.data(), r.size()), 0);
+        seen.push_back({r[28], r[30], r[32], r[33]});
+        EXPECT_EQ(r[2], 0xa5);  // the bytes nobody should read are not zero
+    }
+    // The last step stays once the script has run out.
+    const std::vector<std::array<int, 4>> expected = {
+        {10, 20, 1, 1}, {10, 20, 1, 1}, {30, 40, 0, 4}, {30, 40, 0, 4}};
+    EXPECT_EQ(seen, expected);
+}
+
+}  // namespace

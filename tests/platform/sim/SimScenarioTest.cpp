@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/sim/SimReportLog.h"
+#include "platform/sim/SimScenario.h"
+#include "support/TempDir.h"
+
+using namespace platform::sim;
+
+namespace {
+
+TEST(SimScenarioTest, TheDefaultIsOneControllerAndAForeignKeyboard) {
+    SimScenario scenario;
+    std::string error;
+    ASSERT_TRUE(ParseSimScenario(DefaultSimScenarioText(), scenario, error)) << error;
+    ASSERT_EQ(scenario.Devices.size(), 2u);
+    EXPECT_EQ(scenario.Devices[0].Attributes.VendorID, 0x16fd);
+    ASSERT_NE(scenario.Devices[0].Firmware, nullptr);
+    EXPECT_EQ(scenario.Devices[0].Firmware->CurrentConfiguration(), SimController::FactoryConfiguration());
+    EXPECT_EQ(scenario.Devices[1].Attributes.VendorID, 0x1a2b);
+    EXPECT_EQ(scenario.Devices[1].Firmware, nullptr);
+}
+
+TEST(SimScenarioTest, EveryKeyReachesTheDevice) {
+    const std::string text =
+        "[bus]\n"
+        "fault-enumerate = 5\n"
+        "[controller]   \n"
+        "  port = 2-3 \n"
+        "interface = 1\n"
+        "version = 0207\n"
+        "product-string = Kiosk Panel  \n"
+        "config = 0A00 0002 F503 2800 0002 D703 05 1E 02 00 01 09 00 00 5A 03 8813 3200"
+        "        00112233445566778899\n"
+        "fault-open-write = 13\n"
+        "fault-feature = 32\n"
+        "touch = 100 -1 down 3 2 ff\n"
+        "touch = 5 6 up\n"
+        "# a comment\n"
+        "[device]\n"
+        "vendor = 16fd\n"
+        "product = 5453\n"
+        "fault-open = 16\n"
+        "fault-attributes = 5\n"
+        "fault-product-string = 71\n";
+    SimScenario s;
+    std::string error;
+    ASSERT_TRUE(ParseSimScenario(text, s, error)) << error;
+    EXPECT_EQ(s.EnumerationError, 5);
+    ASSERT_EQ(s.Devices.size(), 2u);
+    const SimDevice& c = s.Devices[0];
+    EXPECT_EQ(c.Port, "2-3");
+    EXPECT_EQ(c.Interface, 1);
+    EXPECT_EQ(c.Attributes.VersionNumber, 0x0207);
+    EXPECT_EQ(c.ProductString, "Kiosk Panel");
+    EXPECT_EQ(c.Faults.OpenWriteError, 13);
+    EXPECT_EQ(c.Faults.FeatureError, 32);
+    const auto& config = c.Firmware->CurrentConfiguration();
+    EXPECT_EQ(config[2], 0x0a);
+    EXPECT_EQ(config[15], 0x1e);
+    EXPECT_EQ(config[22], 0x5a);
+    EXPECT_EQ(config[24], 0x88);
+    EXPECT_EQ(config[37], 0x99);
+    // The touch script: first step with contact byte ff, then lift-off.
+    std::array<std::uint8_t, 38> status{};
+    status[1] = 5;
+    ASSERT_EQ(c.Firmware->GetFeature(status.data(), status.size()), 0);
+    EXPECT_EQ(status[28], 100);
+    EXPECT_EQ(status[30], 0xff);
+    EXPECT_EQ(status[31], 0xff);
+    EXPECT_EQ(status[32], 0xff);
+    EXPECT_EQ(status[33], 2);
+
+    const SimDevice& d = s.Devices[1];
+    EXPECT_EQ(d.Attributes.VendorID, 0x16fd);
+    EXPECT_EQ(d.Firmware, nullptr);  // a [device] answers no reports unless told
+    EXPECT_EQ(d.Faults.OpenError, 16);
+    EXPECT_EQ(d.Faults.AttributesError, 5);
+    EXPECT_EQ(d.Faults.ProductStringError, 71);
+}
+
+TEST(SimScenarioTest, MistakesNameTheirLine) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"[controller]\nport = 1-1\ncolour = red\n", "line 3: colour"},
+        {"port = 1-1\n", "line 1: key outside a section"},
+        {"[printer]\n", "line 1: unknown section"},
+        {"[controller]\nconfig = 00 11\n", "line 2: config: expected 36 bytes"},
+        {"[controller]\nversion = 12345\n", "line 2: version"},
+        {"[controller]\ntouch = 1 2 pressed\n", "line 2: touch"},
+        {"[controller]\nfault-open = -3\n", "line 2: fault-open"},
+        {"[controller]\nport\n", "line 2: expected key = value"},
+    };
+    for (const auto& [text, expected] : cases) {
+        SimScenario s;
+        std::string error;
+        EXPECT_FALSE(ParseSimScenario(text, s, error)) << text;
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << "got: " << error;
+    }
+}
+
+TEST(SimScenarioTest, TheEnvironmentChoosesTheScenarioAndTheLog) {
+    TempDir dir;
+    const std::string scenarioPath = dir.File("bus.ini");
+    std::ofstream(scenarioPath) << "[controller]\nport = 4-4\n";
+    const std::string logPath = dir.File("reports.log");
+    setenv("TOUCHSCREEN_SIM", scenarioPath.c_str(), 1);
+    setenv("TOUCHSCREEN_SIM_LOG", logPath.c_str(), 1);
+    std::string error;
+    auto bus = MakeSimBusFromEnvironment(error);
+    unsetenv("TOUCHSCREEN_SIM");
+    unsetenv("TOUCHSCREEN_SIM_LOG");
+    ASSERT_NE(bus, nullptr) << error;
+
+    const auto handle = bus->Open("sim:4-4:0", platform::hid::OpenAccess::None);
+    std::array<std::uint8_t, 12> action{0, 130, 0, 0, 5, 0, 0, 0, 0xe8, 0x03, 0x1e, 0x00};
+    ASSERT_TRUE(bus->SetFeature(handle, action.data(), action.size()));
+    std::ifstream log(logPath);
+    std::stringstream content;
+    content << log.rdbuf();
+    EXPECT_EQ(content.str(), "sim:4-4:0 set 0082000005000000e8031e00\n");
+
+    setenv("TOUCHSCREEN_SIM", dir.File("missing.ini").c_str(), 1);
+    EXPECT_EQ(MakeSimBusFromEnvironment(error), nullptr);
+    unsetenv("TOUCHSCREEN_SIM");
+    EXPECT_NE(error.find("missing.ini"), std::string::npos);
+}
+
+}  // namespace
