@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ctlpanel/link/ControllerLink.h"
+
+namespace ctlpanel::link {
+
+// Rebuilds the device table from the controller interfaces present now. When
+// the bus cannot list its interfaces, returns false with the text to show in
+// failureText, and the table stays as it was.
+bool EnumerateControllers(ControllerLink& link, std::string& failureText);
+
+// Opens the row at SelectedIndex, with no more access than feature reports need.
+bool OpenController(ControllerLink& link);
+// True when a handle was open and closed without error.
+bool CloseController(ControllerLink& link);
+
+// The product name of an open device, one character per UTF-16 unit taken
+// from its low byte as Latin-1, in UTF-8; empty when it cannot be read.
+std::string ReadProductString(platform::hid::HidBus& bus, platform::hid::HidHandle handle);
+
+// "Error: " and the bus's last error in upper-case hexadecimal, then "h".
+std::string LastErrorText(const platform::hid::HidBus& bus);
+std::string ErrorCodeText(std::uint32_t code);
+
+}  // namespace ctlpanel::link

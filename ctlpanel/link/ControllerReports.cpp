@@ -1,0 +1,49 @@
+#include "ctlpanel/link/ControllerReports.h"
+
+namespace ctlpanel::link {
+
+ControllerConfig DecodeConfig(const ConfigReportBuffer& r) {
+    ControllerConfig c;
+    c.CalLeft = Get16(&r[2]);
+    c.CalCenterX = Get16(&r[4]);
+    c.CalRight = Get16(&r[6]);
+    c.CalTop = Get16(&r[8]);
+    c.CalCenterY = Get16(&r[10]);
+    c.CalBottom = Get16(&r[12]);
+    c.CalDirection = r[14];
+    c.PowerDownTime = r[15];
+    c.ButtonMode = r[16];
+    c.RightButtonFunction = r[17];
+    for (std::size_t i = 0; i < c.RightButtonAuto.size(); ++i) {
+        c.RightButtonAuto[i] = r[18 + i];
+    }
+    c.FeedbackSound = r[23];
+    c.FeedbackTone = Get16(&r[24]);
+    c.FeedbackDuration = Get16(&r[26]);
+    return c;
+}
+
+void EncodeConfig(const ControllerConfig& c, ConfigReportBuffer& r) {
+    Put16(&r[2], c.CalLeft);
+    Put16(&r[4], c.CalCenterX);
+    Put16(&r[6], c.CalRight);
+    Put16(&r[8], c.CalTop);
+    Put16(&r[10], c.CalCenterY);
+    Put16(&r[12], c.CalBottom);
+    r[14] = c.CalDirection;
+    r[15] = c.PowerDownTime;
+    r[16] = c.ButtonMode;
+    r[17] = c.RightButtonFunction;
+    for (std::size_t i = 0; i < c.RightButtonAuto.size(); ++i) {
+        r[18 + i] = c.RightButtonAuto[i];
+    }
+    r[23] = c.FeedbackSound;
+    Put16(&r[24], c.FeedbackTone);
+    Put16(&r[26], c.FeedbackDuration);
+}
+
+TouchStatus DecodeStatus(const StatusReportBuffer& r) {
+    return TouchStatus{Get16(&r[28]), Get16(&r[30]), r[32] != 0, r[33]};
+}
+
+}  // namespace ctlpanel::link
