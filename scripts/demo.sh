@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The main job on the simulated controller, in a registry of its own: nothing
+# on this machine outside build/demo is read or changed.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$here/build/default"
+demo="${TOUCHSCREEN_DEMO_DIR:-$here/build/demo}"
+mkdir -p "$demo/data" "$demo/session"
+
+export TOUCHSCREEN_HID=sim
+export TOUCHSCREEN_MACHINE_REGISTRY="$demo/machine.reg"
+export TOUCHSCREEN_USER_REGISTRY="$demo/user.reg"
+export TOUCHSCREEN_SESSION_DIR="$demo/session"
+export TOUCHSCREEN_SIM_LOG="$demo/reports.log"
+: "${TOUCHSCREEN_SIM:=}"
+export TOUCHSCREEN_SIM
+
+# The installation record an installer would leave; the programs only read it.
+if [[ ! -f "$TOUCHSCREEN_MACHINE_REGISTRY" ]]; then
+    cat >"$TOUCHSCREEN_MACHINE_REGISTRY" <<REG
+Windows Registry Editor Version 5.00
+
+[HKEY_LOCAL_MACHINE\\SOFTWARE\\Morvane\\TouchScreen\\Ulvin]
+"VenderName"="Morvane"
+"VenderStyle"="1 3 20 09 12"
+"InstallPath"="$demo/data"
+"WindowsPath"="/"
+"SystemPath"="/usr/lib"
+"HardwareID"="HID\\\\VID_16FD&PID_5453"
+REG
+fi
+
+echo "== Simulated bus ${TOUCHSCREEN_SIM:-(built-in scenario: one controller, one keyboard)}"
+"$build/tools/ctlprobe"
+echo
+echo "Reports the simulated controller received: $TOUCHSCREEN_SIM_LOG"
+echo "The control panel's windows are not built yet; this demo stops after listing the"
+echo "controllers and reading the settings of the first one."
