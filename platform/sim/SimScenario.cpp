@@ -25,6 +25,16 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
+// "#" at the start of a line or after a blank starts a comment.
+std::string WithoutComment(const std::string& line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
 template <typename T>
 bool ParseNumber(const std::string& text, int base, T& out) {
     const char* first = text.data();
@@ -183,8 +193,8 @@ bool ParseSimScenario(const std::string& text, SimScenario& scenario, std::strin
     };
     while (std::getline(in, raw)) {
         ++lineNumber;
-        const std::string line = Trim(raw);
-        if (line.empty() || line[0] == '#') {
+        const std::string line = Trim(WithoutComment(raw));
+        if (line.empty()) {
             continue;
         }
         if (line.front() == '[') {

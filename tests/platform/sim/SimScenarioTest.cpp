@@ -82,6 +82,35 @@ TEST(SimScenarioTest, EveryKeyReachesTheDevice) {
     EXPECT_EQ(d.Faults.ProductStringError, 71);
 }
 
+// The README's example is what users copy; it must parse to what it says.
+TEST(SimScenarioTest, TheDocumentedExampleParses) {
+    std::ifstream readme(README_PATH);
+    ASSERT_TRUE(readme) << README_PATH;
+    std::string line, example;
+    bool inside = false;
+    while (std::getline(readme, line)) {
+        if (line == "```ini") {
+            inside = true;
+        } else if (inside && line == "```") {
+            break;
+        } else if (inside) {
+            example += line + "\n";
+        }
+    }
+    ASSERT_FALSE(example.empty());
+    SimScenario s;
+    std::string error;
+    ASSERT_TRUE(ParseSimScenario(example, s, error)) << error;
+    EXPECT_EQ(s.EnumerationError, 5);
+    ASSERT_EQ(s.Devices.size(), 2u);
+    EXPECT_EQ(s.Devices[0].Port, "1-1");
+    EXPECT_EQ(s.Devices[0].ProductString, "Touch Controller");
+    EXPECT_EQ(s.Devices[0].Firmware->CurrentConfiguration(), SimController::FactoryConfiguration());
+    EXPECT_EQ(s.Devices[0].Faults.FeatureError, 32);
+    EXPECT_EQ(s.Devices[1].ProductString, "USB Keyboard");
+    EXPECT_EQ(s.Devices[1].Firmware, nullptr);
+}
+
 TEST(SimScenarioTest, MistakesNameTheirLine) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"[controller]\nport = 1-1\ncolour = red\n", "line 3: colour"},
