@@ -17,9 +17,11 @@ void SimBus::Plug(SimDevice device) {
     if (old != devices_.end()) {
         (*old)->Present = false;
         devices_.erase(old);
+        Changed(Change::Unplugged, PathOf(device));
     }
+    const std::string path = PathOf(device);
     devices_.push_back(std::make_shared<Plugged>(Plugged{std::move(device), true}));
-    Changed();
+    Changed(Change::Plugged, path);
 }
 
 bool SimBus::Unplug(const std::string& port, int interface) {
@@ -30,8 +32,9 @@ bool SimBus::Unplug(const std::string& port, int interface) {
         return false;
     }
     (*it)->Present = false;
+    const std::string path = PathOf((*it)->Device);
     devices_.erase(it);
-    Changed();
+    Changed(Change::Unplugged, path);
     return true;
 }
 
@@ -44,9 +47,9 @@ const SimDevice* SimBus::Find(const std::string& port, int interface) const {
     return nullptr;
 }
 
-void SimBus::Changed() {
+void SimBus::Changed(Change change, const std::string& path) {
     if (changeListener_) {
-        changeListener_();
+        changeListener_(change, path);
     }
 }
 

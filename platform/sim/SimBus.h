@@ -26,8 +26,11 @@ public:
 
     // Every enumeration fails with this errno from now on; 0 clears it.
     void SetEnumerationError(int error) { enumerationError_ = error; }
+    enum class Change { Plugged, Unplugged };
     // Called after every plug and unplug, as a device notification would be.
-    void SetChangeListener(std::function<void()> listener) { changeListener_ = std::move(listener); }
+    void SetChangeListener(std::function<void(Change, const std::string& path)> listener) {
+        changeListener_ = std::move(listener);
+    }
 
     // The device at a location, or null.
     const SimDevice* Find(const std::string& port, int interface) const;
@@ -53,7 +56,7 @@ private:
     // The device behind an open handle while it is still plugged in; sets the error otherwise.
     Plugged* Live(hid::HidHandle handle);
     bool Fail(int error);
-    void Changed();
+    void Changed(Change change, const std::string& path);
 
     std::vector<std::shared_ptr<Plugged>> devices_;
     std::map<hid::HidHandle, std::shared_ptr<Plugged>> handles_;
@@ -61,7 +64,7 @@ private:
     hid::DevInstTable devInsts_;
     int enumerationError_ = 0;
     std::uint32_t lastError_ = 0;
-    std::function<void()> changeListener_;
+    std::function<void(Change, const std::string&)> changeListener_;
 };
 
 }  // namespace platform::sim

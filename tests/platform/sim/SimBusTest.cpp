@@ -14,8 +14,10 @@ namespace {
 
 TEST(SimBusTest, APulledDeviceFailsItsOpenHandlesEvenAfterAReplug) {
     SimBus bus;
-    int changes = 0;
-    bus.SetChangeListener([&] { ++changes; });
+    std::vector<std::string> changes;
+    bus.SetChangeListener([&](SimBus::Change change, const std::string& path) {
+        changes.push_back((change == SimBus::Change::Plugged ? "+" : "-") + path);
+    });
     SimDevice device;
     bus.Plug(device);
     const auto handle = bus.Open(SimBus::PathOf(device), OpenAccess::None);
@@ -37,7 +39,7 @@ TEST(SimBusTest, APulledDeviceFailsItsOpenHandlesEvenAfterAReplug) {
     EXPECT_FALSE(bus.Close(handle));
     EXPECT_EQ(bus.LastError(), static_cast<std::uint32_t>(EBADF));
     EXPECT_FALSE(bus.Unplug("9-9", 0));
-    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(changes, (std::vector<std::string>{"+sim:1-1:0", "-sim:1-1:0", "+sim:1-1:0"}));
 }
 
 TEST(SimBusTest, FaultsRefuseWithTheirOwnErrors) {

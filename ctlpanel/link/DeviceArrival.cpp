@@ -1,0 +1,51 @@
+#include "ctlpanel/link/DeviceArrival.h"
+
+#include "ctlpanel/link/ControllerDiscovery.h"
+#include "platform/notify/DeviceChangeEvent.h"
+
+namespace ctlpanel::link {
+
+using platform::notify::DeviceChangeEvent;
+
+void DeviceArrival::RegisterDeviceArrival(QObject* window) {
+    HookWindow(window);
+    registered_ = notifier_.Register(window);
+}
+
+void DeviceArrival::UnregisterDeviceArrival() {
+    if (registered_) {
+        notifier_.Unregister();
+        registered_ = false;
+    }
+    UnhookWindow();
+}
+
+void DeviceArrival::HookWindow(QObject* window) {
+    UnhookWindow();
+    window->installEventFilter(this);
+    hookedWindow_ = window;
+}
+
+void DeviceArrival::UnhookWindow() {
+    if (hookedWindow_) {
+        hookedWindow_->removeEventFilter(this);
+    }
+    hookedWindow_ = nullptr;
+}
+
+bool DeviceArrival::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == hookedWindow_ && event->type() == DeviceChangeEvent::EventType()) {
+        const auto* change = static_cast<DeviceChangeEvent*>(event);
+        const bool arrivalOrRemoval = change->kind() == DeviceChangeEvent::Kind::Arrival ||
+                                      change->kind() == DeviceChangeEvent::Kind::RemoveComplete;
+        if (arrivalOrRemoval && change->interfaceClass() == platform::notify::HidInterfaceClass) {
+            std::string failure;
+            if (!EnumerateControllers(link_, failure) && EnumerationFailed) {
+                EnumerationFailed(failure);
+            }
+        }
+    }
+    return false;  // the window's own handling always follows
+}
+
+}  // namespace ctlpanel::link

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimerEvent>
+
+#include "ctlpanel/link/DeviceArrival.h"
+#include "platform/notify/DeviceChangeEvent.h"
+#include "platform/notify/SimNotifier.h"
+#include "platform/sim/SimBus.h"
+
+using namespace ctlpanel::link;
+using platform::notify::DeviceChangeEvent;
+
+namespace {
+
+// A window stand-in that records what its own handling saw, and what the
+// device table held at that moment.
+class RecordingWindow : public QObject {
+public:
+    explicit RecordingWindow(ControllerLink& link) : link_(link) {}
+    std::vector<std::pair<QEvent::Type, int>> seen;
+
+protected:
+    bool event(QEvent* e) override {
+        seen.emplace_back(e->type(), link_.Devices.DeviceCount);
+        return QObject::event(e);
+    }
+
+private:
+    ControllerLink& link_;
+};
+
+class DeviceArrivalTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "device_arrival_tests";
+        static char* argv[] = {name, nullptr};
+        if (QCoreApplication::instance() == nullptr) {
+            new QCoreApplication(argc, argv);
+        }
+    }
+
+    DeviceArrivalTest() : link(bus), notifier(bus), arrival(link, notifier), window(link) {
+        link.DevicesEnumerated = [this] { ++enumerations; };
+    }
+
+    void Post(DeviceChangeEvent::Kind kind, const QString& interfaceClass) {
+        QCoreApplication::postEvent(&window, new DeviceChangeEvent(kind, interfaceClass, "x"));
+        QCoreApplication::processEvents();
+    }
+
+    platform::sim::SimBus bus;
+    ControllerLink link;
+    platform::notify::SimNotifier notifier;
+    DeviceArrival arrival;
+    RecordingWindow window;
+    int enumerations = 0;
+};
+
+TEST_F(DeviceArrivalTest, APluggedControllerIsInTheTableBeforeTheWindowSeesTheEvent) {
+    arrival.RegisterDeviceArrival(&window);
+    EXPECT_TRUE(arrival.Registered());
+    bus.Plug(platform::sim::SimDevice{});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(enumerations, 1);
+    ASSERT_EQ(window.seen.size(), 1u);
+    EXPECT_EQ(window.seen[0].first, DeviceChangeEvent::EventType());
+    EXPECT_EQ(window.seen[0].second, 1);
+
+    bus.Unplug("1-1", 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(enumerations, 2);
+    EXPECT_EQ(link.Devices.DeviceCount, 0);
+}
+
+TEST_F(DeviceArrivalTest, OnlyHidArrivalsAndRemovalsEnumerate) {
+    arrival.RegisterDeviceArrival(&window);
+    Post(DeviceChangeEvent::Kind::Other, platform::notify::HidInterfaceClass);
+    Post(DeviceChangeEvent::Kind::Arrival, "block");
+    Post(DeviceChangeEvent::Kind::RemoveComplete, "HIDRAW");  // the class compares exactly
+    EXPECT_EQ(enumerations, 0);
+    Post(DeviceChangeEvent::Kind::RemoveComplete, platform::notify::HidInterfaceClass);
+    EXPECT_EQ(enumerations, 1);
+    // The window's own handling saw every one of them.
+    EXPECT_EQ(window.seen.size(), 4u);
+}
+
+TEST_F(DeviceArrivalTest, OtherEventsPassUntouched) {
+    arrival.RegisterDeviceArrival(&window);
+    QTimerEvent timer(42);
+    QCoreApplication::sendEvent(&window, &timer);
+    EXPECT_EQ(enumerations, 0);
+    ASSERT_EQ(window.seen.size(), 1u);
+    EXPECT_EQ(window.seen[0].first, QEvent::Timer);
+}
+
+TEST_F(DeviceArrivalTest, AfterUnregisteringNothingEnumeratesAndTwiceIsHarmless) {
+    arrival.RegisterDeviceArrival(&window);
+    arrival.UnregisterDeviceArrival();
+    arrival.UnregisterDeviceArrival();
+    EXPECT_FALSE(arrival.Registered());
+    bus.Plug(platform::sim::SimDevice{});
+    Post(DeviceChangeEvent::Kind::Arrival, platform::notify::HidInterfaceClass);
+    EXPECT_EQ(enumerations, 0);
+    EXPECT_EQ(window.seen.size(), 1u);
+}
+
+TEST_F(DeviceArrivalTest, AFailedEnumerationIsReported) {
+    std::vector<std::string> failures;
+    arrival.EnumerationFailed = [&](const std::string& text) { failures.push_back(text); };
+    arrival.RegisterDeviceArrival(&window);
+    bus.SetEnumerationError(5);
+    bus.Plug(platform::sim::SimDevice{});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(failures, std::vector<std::string>{"Fail to get device information set! (5)"});
+}
+
+}  // namespace
