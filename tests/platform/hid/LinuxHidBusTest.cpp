@@ -377,9 +377,9 @@ TEST_F(LinuxHidBusTest, HandlesNotOpenAreRefused) {
     }
 }
 
-// The emulation itself: a test that leaves a node open must not hang the
-// unmount, nor leave the mount behind.
-TEST(HidrawTestBus, UnmountsWithANodeStillOpen) {
+// The emulation itself: it lists its nodes, and a test that leaves a node
+// open must not hang the unmount, nor leave the mount behind.
+TEST(HidrawTestBus, ListsNodesAndUnmountsWithOneStillOpen) {
     std::string reason;
     auto bus = MakeHidrawTestBus(reason);
     if (!bus) {
@@ -390,6 +390,11 @@ TEST(HidrawTestBus, UnmountsWithANodeStillOpen) {
     ASSERT_TRUE(bus->Bus().EnumerateInterfaces(interfaces));
     ASSERT_EQ(interfaces.size(), 1u);
     const std::string mount = std::filesystem::path(interfaces[0].DevicePath).parent_path();
+    std::vector<std::string> listed;
+    for (const auto& entry : std::filesystem::directory_iterator(mount)) {
+        listed.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(listed, std::vector<std::string>{"hidraw0"});
     const int fd = open(interfaces[0].DevicePath.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
 
