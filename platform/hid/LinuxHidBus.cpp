@@ -45,7 +45,9 @@ std::optional<std::string> RealPath(const std::string& path) {
     return std::string(resolved);
 }
 
-bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+bool Exists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
 
 // A sysfs attribute is at most a page; errno is left set on failure.
 bool ReadAttribute(const std::string& path, std::string& text) {
@@ -77,7 +79,7 @@ bool ReadAttribute(const std::string& path, std::string& text) {
 }
 
 class LinuxHidBus final : public HidBus {
-public:
+  public:
     explicit LinuxHidBus(LinuxHidRoots roots) : roots_(std::move(roots)) {}
 
     ~LinuxHidBus() override {
@@ -228,7 +230,7 @@ public:
 
     std::uint32_t LastError() const override { return lastError_; }
 
-private:
+  private:
     bool Fail(int error) {
         lastError_ = static_cast<std::uint32_t>(error);
         return false;
@@ -242,7 +244,8 @@ private:
     // are kept; empty for a node of another bus or outside the roots.
     std::string UsbDeviceFolderOf(const std::string& devicePath) const {
         const auto slash = devicePath.find_last_of('/');
-        const std::string name = slash == std::string::npos ? devicePath : devicePath.substr(slash + 1);
+        const std::string name =
+            slash == std::string::npos ? devicePath : devicePath.substr(slash + 1);
         if (!hidraw::NodeNumber(name)) {
             return {};
         }

@@ -16,9 +16,14 @@ TEST(HidrawText, NodeNumberTakesOnlyHidrawEntries) {
         const char* name;
         std::optional<unsigned> number;
     } cases[] = {
-        {"hidraw0", 0u},       {"hidraw12", 12u},      {"hidraw", std::nullopt},
-        {"hidraw1a", std::nullopt}, {"hidraw-1", std::nullopt}, {"xhidraw1", std::nullopt},
-        {"hidraw99999999999", std::nullopt}, {".", std::nullopt},
+        {"hidraw0", 0u},
+        {"hidraw12", 12u},
+        {"hidraw", std::nullopt},
+        {"hidraw1a", std::nullopt},
+        {"hidraw-1", std::nullopt},
+        {"xhidraw1", std::nullopt},
+        {"hidraw99999999999", std::nullopt},
+        {".", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(hidraw::NodeNumber(c.name), c.number) << c.name;
@@ -30,8 +35,10 @@ TEST(HidrawText, ParseHex16ReadsSysfsHexAttributes) {
         const char* text;
         std::optional<std::uint16_t> value;
     } cases[] = {
-        {"0100\n", 0x0100}, {"abcd", 0xabcd}, {"ABCD\n", 0xabcd}, {"7", 0x7},
-        {"", std::nullopt}, {"\n", std::nullopt}, {"12345", std::nullopt}, {"0x10", std::nullopt},
+        {"0100\n", 0x0100},      {"abcd", 0xabcd},
+        {"ABCD\n", 0xabcd},      {"7", 0x7},
+        {"", std::nullopt},      {"\n", std::nullopt},
+        {"12345", std::nullopt}, {"0x10", std::nullopt},
         {"12 4", std::nullopt},
     };
     for (const auto& c : cases) {

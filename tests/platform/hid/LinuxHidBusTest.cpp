@@ -52,7 +52,7 @@ std::string NodeName(const HidInterface& interface) {
 }
 
 class LinuxHidBusTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string reason;
         bus_ = MakeHidrawTestBus(reason);
@@ -175,7 +175,9 @@ TEST_F(LinuxHidBusTest, ProductStringIsUtf16Le) {
         std::size_t length;
     } cases[] = {
         {"Touch Controller", u"Touch Controller", 512},
-        {"\xc3\x89" "cran tactile \xe2\x9c\x93", u"\u00c9cran tactile \u2713", 512},
+        {"\xc3\x89"
+         "cran tactile \xe2\x9c\x93",
+         u"\u00c9cran tactile \u2713", 512},
         {"Panel \xf0\x9f\x98\x80", u"Panel \U0001F600", 512},
         {"Touch Controller", u"Touc", 10},
     };
@@ -222,7 +224,8 @@ TEST_F(LinuxHidBusTest, ProductStringFailsWhenItCannotBeRead) {
         ASSERT_NE(handle, InvalidHidHandle);
         std::uint8_t buffer[64] = {};
         EXPECT_FALSE(Bus().GetProductString(handle, buffer, sizeof buffer)) << cases[i].label;
-        EXPECT_EQ(Bus().LastError(), static_cast<std::uint32_t>(cases[i].expected)) << cases[i].label;
+        EXPECT_EQ(Bus().LastError(), static_cast<std::uint32_t>(cases[i].expected))
+            << cases[i].label;
         Bus().Close(handle);
     }
 }
@@ -268,7 +271,7 @@ TEST_F(LinuxHidBusTest, FeatureReportsReachTheFirmware) {
     const auto& firmware = *device.Firmware;
 
     std::uint8_t report[SimController::ReportLength] = {};
-    report[1] = 0;  // read the configuration
+    report[1] = 0;      // read the configuration
     report[37] = 0x77;  // must arrive, then be overwritten by the answer
     ASSERT_TRUE(Bus().GetFeature(handle, report, sizeof report)) << "errno " << Bus().LastError();
     ASSERT_EQ(firmware.Received().size(), 1u);
@@ -281,12 +284,13 @@ TEST_F(LinuxHidBusTest, FeatureReportsReachTheFirmware) {
               std::vector<std::uint8_t>(firmware.CurrentConfiguration().begin() + 2,
                                         firmware.CurrentConfiguration().end()));
 
-    report[1] = 2;    // power-down time
+    report[1] = 2;  // power-down time
     report[15] = 9;
     ASSERT_TRUE(Bus().SetFeature(handle, report, sizeof report)) << "errno " << Bus().LastError();
     ASSERT_EQ(firmware.Received().size(), 2u);
     EXPECT_EQ(firmware.Received()[1].kind, platform::sim::ReceivedReport::Kind::Set);
-    EXPECT_EQ(firmware.Received()[1].bytes, std::vector<std::uint8_t>(report, report + sizeof report));
+    EXPECT_EQ(firmware.Received()[1].bytes,
+              std::vector<std::uint8_t>(report, report + sizeof report));
     EXPECT_EQ(firmware.CurrentConfiguration()[15], 9);
 
     // The firmware's refusal is the call's error.

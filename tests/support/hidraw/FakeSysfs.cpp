@@ -23,7 +23,9 @@ void WriteAttribute(const fs::path& path, const std::string& value) {
     }
 }
 
-std::string NodeName(unsigned node) { return "hidraw" + std::to_string(node); }
+std::string NodeName(unsigned node) {
+    return "hidraw" + std::to_string(node);
+}
 
 }  // namespace
 
@@ -56,7 +58,8 @@ void FakeSysfs::Add(unsigned node, unsigned hidId, const platform::sim::SimDevic
     } else if (!device.ProductString.empty()) {
         WriteAttribute(product, device.ProductString);
     }
-    WriteAttribute(interface / "bInterfaceNumber", Hex4(static_cast<unsigned>(device.Interface)).substr(2));
+    WriteAttribute(interface / "bInterfaceNumber",
+                   Hex4(static_cast<unsigned>(device.Interface)).substr(2));
     WriteAttribute(hidraw / "dev", "247:" + std::to_string(node));
 
     // Relative links, as sysfs has them, so the tree reads the same wherever it is.

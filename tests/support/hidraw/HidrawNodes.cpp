@@ -31,7 +31,9 @@ constexpr const char* FailingPrefix = ".errno-";
 // Inodes of the failing files: the errno above this bit, far from the nodes'.
 constexpr std::uint64_t FailingInode = std::uint64_t{1} << 40;
 
-constexpr unsigned SizeOf(unsigned cmd) { return (cmd >> _IOC_SIZESHIFT) & _IOC_SIZEMASK; }
+constexpr unsigned SizeOf(unsigned cmd) {
+    return (cmd >> _IOC_SIZESHIFT) & _IOC_SIZEMASK;
+}
 constexpr unsigned WithoutSize(unsigned cmd) {
     return cmd & ~static_cast<unsigned>(_IOC_SIZEMASK << _IOC_SIZESHIFT);
 }
