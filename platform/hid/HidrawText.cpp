@@ -1,0 +1,140 @@
+#include "platform/hid/HidrawText.h"
+
+#include <limits>
+
+namespace platform::hid::hidraw {
+namespace {
+
+constexpr char32_t Replacement = 0xfffd;
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// One code point from the front of text; consumes at least one byte.
+char32_t NextCodePoint(std::string_view& text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t extra = 0;
+    char32_t value = 0;
+    char32_t least = 0;  // shortest forms are the only valid ones
+    if (lead < 0x80) {
+        text.remove_prefix(1);
+        return lead;
+    } else if ((lead & 0xe0) == 0xc0) {
+        extra = 1;
+        value = lead & 0x1fu;
+        least = 0x80;
+    } else if ((lead & 0xf0) == 0xe0) {
+        extra = 2;
+        value = lead & 0x0fu;
+        least = 0x800;
+    } else if ((lead & 0xf8) == 0xf0) {
+        extra = 3;
+        value = lead & 0x07u;
+        least = 0x10000;
+    } else {
+        text.remove_prefix(1);
+        return Replacement;
+    }
+    std::size_t used = 1;
+    for (; used <= extra; ++used) {
+        if (used >= text.size() || (static_cast<unsigned char>(text[used]) & 0xc0) != 0x80) {
+            text.remove_prefix(used);
+            return Replacement;
+        }
+        value = (value << 6) | (static_cast<unsigned char>(text[used]) & 0x3fu);
+    }
+    text.remove_prefix(used);
+    if (value < least || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff)) {
+        return Replacement;
+    }
+    return value;
+}
+
+void PutUnit(std::uint8_t* at, char16_t unit) {
+    at[0] = static_cast<std::uint8_t>(unit & 0xff);
+    at[1] = static_cast<std::uint8_t>(unit >> 8);
+}
+
+}  // namespace
+
+std::optional<unsigned> NodeNumber(std::string_view name) {
+    constexpr std::string_view prefix = "hidraw";
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) {
+        return std::nullopt;
+    }
+    unsigned number = 0;
+    for (char c : name.substr(prefix.size())) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        const auto digit = static_cast<unsigned>(c - '0');
+        if (number > (std::numeric_limits<unsigned>::max() - digit) / 10) {
+            return std::nullopt;
+        }
+        number = number * 10 + digit;
+    }
+    return number;
+}
+
+std::optional<std::uint16_t> ParseHex16(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+        text.remove_suffix(1);
+    }
+    if (text.empty() || text.size() > 4) {
+        return std::nullopt;
+    }
+    unsigned value = 0;
+    for (char c : text) {
+        const int digit = HexDigit(c);
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    return static_cast<std::uint16_t>(value);
+}
+
+std::string_view AttributeValue(std::string_view text) {
+    if (!text.empty() && text.back() == '\n') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool EncodeUtf16Le(std::string_view utf8, std::uint8_t* buffer, std::size_t length) {
+    if (buffer == nullptr || length < 2) {
+        return false;
+    }
+    const std::size_t capacity = length / 2 - 1;  // units before the NUL
+    std::size_t used = 0;
+    while (!utf8.empty()) {
+        const char32_t code = NextCodePoint(utf8);
+        if (code < 0x10000) {
+            if (used + 1 > capacity) {
+                break;
+            }
+            PutUnit(buffer + 2 * used++, static_cast<char16_t>(code));
+        } else {
+            if (used + 2 > capacity) {
+                break;
+            }
+            const char32_t offset = code - 0x10000;
+            PutUnit(buffer + 2 * used++, static_cast<char16_t>(0xd800 + (offset >> 10)));
+            PutUnit(buffer + 2 * used++, static_cast<char16_t>(0xdc00 + (offset & 0x3ff)));
+        }
+    }
+    PutUnit(buffer + 2 * used, 0);
+    return true;
+}
+
+}  // namespace platform::hid::hidraw

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// The text forms the hidraw backend reads from sysfs, kept apart so that
+// their edge cases are tested without a device tree.
+namespace platform::hid::hidraw {
+
+// N of a "hidrawN" class entry; nothing for any other name.
+std::optional<unsigned> NodeNumber(std::string_view name);
+
+// A sysfs hex attribute such as bcdDevice ("0100\n").
+std::optional<std::uint16_t> ParseHex16(std::string_view text);
+
+// Sysfs ends string attributes with one newline that is not part of the value.
+std::string_view AttributeValue(std::string_view text);
+
+// utf8 as NUL-terminated UTF-16LE in buffer, cut short (never inside a
+// surrogate pair) to fit; malformed input becomes U+FFFD. False when the
+// buffer cannot hold even the NUL.
+bool EncodeUtf16Le(std::string_view utf8, std::uint8_t* buffer, std::size_t length);
+
+}  // namespace platform::hid::hidraw

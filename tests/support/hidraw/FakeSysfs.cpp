@@ -1,0 +1,94 @@
+#include "support/hidraw/FakeSysfs.h"
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+namespace hidraw_emulation {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Hex4(unsigned value, bool upper = false) {
+    char text[8];
+    std::snprintf(text, sizeof text, upper ? "%04X" : "%04x", value & 0xffffu);
+    return text;
+}
+
+void WriteAttribute(const fs::path& path, const std::string& value) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << value << '\n';
+    if (!out) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+std::string NodeName(unsigned node) {
+    return "hidraw" + std::to_string(node);
+}
+
+}  // namespace
+
+std::string HidDeviceName(const platform::hid::HidAttributes& attributes, unsigned hidId) {
+    return "0003:" + Hex4(attributes.VendorID, true) + ":" + Hex4(attributes.ProductID, true) +
+           "." + Hex4(hidId, true);
+}
+
+FakeSysfs::FakeSysfs(fs::path root)
+    : root_(std::move(root)), usbBus_(root_ / "devices/pci0000:00/0000:00:14.0/usb1") {
+    fs::create_directories(root_ / "class/hidraw");
+    fs::create_directories(usbBus_);
+}
+
+void FakeSysfs::Add(unsigned node, unsigned hidId, const platform::sim::SimDevice& device,
+                    const std::string& productFailure) {
+    const fs::path usbDevice = usbBus_ / device.Port;
+    const fs::path interface = usbDevice / (device.Port + ":1." + std::to_string(device.Interface));
+    const std::string hidName = HidDeviceName(device.Attributes, hidId);
+    const fs::path hidraw = interface / hidName / "hidraw" / NodeName(node);
+    fs::create_directories(hidraw);
+
+    WriteAttribute(usbDevice / "idVendor", Hex4(device.Attributes.VendorID));
+    WriteAttribute(usbDevice / "idProduct", Hex4(device.Attributes.ProductID));
+    WriteAttribute(usbDevice / "bcdDevice", Hex4(device.Attributes.VersionNumber));
+    const fs::path product = usbDevice / "product";
+    fs::remove(product);
+    if (!productFailure.empty()) {
+        fs::create_symlink(productFailure, product);
+    } else if (!device.ProductString.empty()) {
+        WriteAttribute(product, device.ProductString);
+    }
+    WriteAttribute(interface / "bInterfaceNumber",
+                   Hex4(static_cast<unsigned>(device.Interface)).substr(2));
+    WriteAttribute(hidraw / "dev", "247:" + std::to_string(node));
+
+    // Relative links, as sysfs has them, so the tree reads the same wherever it is.
+    fs::create_directory_symlink("../../../" + hidName, hidraw / "device");
+    fs::create_directory_symlink(fs::relative(hidraw, root_ / "class/hidraw"),
+                                 root_ / "class/hidraw" / NodeName(node));
+}
+
+void FakeSysfs::Remove(unsigned node) {
+    const fs::path entry = root_ / "class/hidraw" / NodeName(node);
+    const fs::path hidDevice = fs::canonical(entry / "device");
+    const fs::path interface = hidDevice.parent_path();
+    const fs::path usbDevice = interface.parent_path();
+    fs::remove(entry);
+    fs::remove_all(hidDevice);
+    const auto holdsFolders = [](const fs::path& folder) {
+        for (const auto& child : fs::directory_iterator(folder)) {
+            if (child.is_directory() && !child.is_symlink()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!holdsFolders(interface)) {
+        fs::remove_all(interface);
+    }
+    if (!holdsFolders(usbDevice)) {
+        fs::remove_all(usbDevice);
+    }
+}
+
+}  // namespace hidraw_emulation

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/sim/SimDevice.h"
+
+namespace hidraw_emulation {
+
+// The part of /sys the hidraw backend reads, in a folder: class/hidraw
+// entries leading to HID devices below USB interfaces and devices, laid out
+// and named as the kernel does.
+class FakeSysfs {
+  public:
+    explicit FakeSysfs(std::filesystem::path root);
+
+    const std::filesystem::path& Root() const { return root_; }
+
+    // hidId is the counter behind the HID device's name (".000K"). The product
+    // attribute becomes a link to productFailure when it is not empty.
+    void Add(unsigned node, unsigned hidId, const platform::sim::SimDevice& device,
+             const std::string& productFailure);
+    // As an unplug: the node's entries go, and so do the interface and the
+    // USB device once nothing is left below them.
+    void Remove(unsigned node);
+
+  private:
+    std::filesystem::path root_;
+    std::filesystem::path usbBus_;
+};
+
+// "0003:16FD:5453.0007", the name the kernel gives a USB HID device.
+std::string HidDeviceName(const platform::hid::HidAttributes& attributes, unsigned hidId);
+
+}  // namespace hidraw_emulation
