@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/hid/Utf16.h"
+#include "platform/hid/HidrawText.h"
 
 namespace platform::sim {
 
@@ -136,7 +136,8 @@ bool SimBus::GetProductString(hid::HidHandle handle, std::uint8_t* buffer, std::
         // A device without a product string descriptor stalls the request.
         return Fail(EPIPE);
     }
-    hid::WriteUtf16Le(p->Device.ProductString, buffer, length);
+    // The same conversion as a hidraw node's product attribute gets.
+    hid::hidraw::EncodeUtf16Le(p->Device.ProductString, buffer, length);
     return true;
 }
 

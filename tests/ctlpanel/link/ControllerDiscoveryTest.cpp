@@ -101,19 +101,17 @@ TEST_P(DiscoveryTest, AnInterfaceThatCannotBeOpenedForWritingIsLeftOut) {
     for (bool refusedFirst : {true, false}) {
         SCOPED_TRACE(refusedFirst ? "refused interface first" : "refused interface second");
         const std::string port = refusedFirst ? "3-1" : "3-2";
-        SimDevice refused = Controller(port, refusedFirst ? 0 : 1, "Refused");
+        // Two interfaces of one controller: they share its product string.
+        SimDevice refused = Controller(port, refusedFirst ? 0 : 1);
         refused.Faults.OpenWriteError = EACCES;
-        SimDevice usable = Controller(port, refusedFirst ? 1 : 0, "Usable");
-        if (refusedFirst) {
-            Bus().Add(refused);
-            Bus().Add(usable);
-        } else {
-            Bus().Add(usable);
-            Bus().Add(refused);
-        }
+        SimDevice usable = Controller(port, refusedFirst ? 1 : 0);
+        Bus().Add(refusedFirst ? refused : usable);
+        Bus().Add(refusedFirst ? usable : refused);
         Enumerate();
         ASSERT_EQ(Link().Devices.DeviceCount, 1);
-        EXPECT_EQ(Row(0).ProductString, "Usable");
+        const auto handle = Bus().Bus().Open(Row(0).DevicePath, platform::hid::OpenAccess::Write);
+        EXPECT_NE(handle, platform::hid::InvalidHidHandle) << "the refused interface was taken";
+        Bus().Bus().Close(handle);
         Bus().Remove(port, 0);
         Bus().Remove(port, 1);
     }
@@ -168,18 +166,14 @@ TEST_P(DiscoveryTest, OpenAndCloseTheSelectedController) {
     EXPECT_FALSE(CloseController(Link()));
 }
 
-TEST_P(DiscoveryTest, ARefusedOpenLeavesNoHandleAndItsError) {
-    SimDevice d = Controller("1-1");
-    Bus().Add(d);
+TEST_P(DiscoveryTest, AControllerGoneBeforeTheOpenLeavesNoHandleAndItsError) {
+    Bus().Add(Controller("1-1"));
     Enumerate();
-    // The enumeration saw it; now it refuses, as a device taken by another program might.
     Bus().Remove("1-1", 0);
-    d.Faults.OpenError = EBUSY;
-    Bus().Add(d);
     Link().Connection.SelectedIndex = 0;
     EXPECT_FALSE(OpenController(Link()));
     EXPECT_EQ(Link().Connection.ControllerHandle, platform::hid::InvalidHidHandle);
-    EXPECT_EQ(LastErrorText(Bus().Bus()), "Error: 10h");  // EBUSY is 16
+    EXPECT_EQ(LastErrorText(Bus().Bus()), "Error: 2h");  // ENOENT
 }
 
 TEST_P(DiscoveryTest, TheConnectionOutlivesAnEnumerationWithoutItsDevice) {
@@ -213,6 +207,22 @@ TEST(DiscoveryOnSimBusTest, AFailedListingKeepsTheTableAndSaysWhy) {
     EXPECT_EQ(link.Devices.DeviceCount, 1);
     EXPECT_FALSE(link.Devices.ReselectPending);
     EXPECT_EQ(refreshed, 0);
+}
+
+TEST(DiscoveryOnSimBusTest, ARefusedOpenReportsTheDevicesOwnError) {
+    platform::sim::SimBus bus;
+    SimDevice d = Controller("1-1");
+    bus.Plug(d);
+    ControllerLink link(bus);
+    std::string failure;
+    ASSERT_TRUE(EnumerateControllers(link, failure));
+    // Taken by another program after the enumeration saw it.
+    d.Faults.OpenError = EBUSY;
+    bus.Plug(d);
+    link.Connection.SelectedIndex = 0;
+    EXPECT_FALSE(OpenController(link));
+    EXPECT_EQ(link.Connection.ControllerHandle, platform::hid::InvalidHidHandle);
+    EXPECT_EQ(LastErrorText(bus), "Error: 10h");  // EBUSY is 16
 }
 
 TEST(DiscoveryOnSimBusTest, EveryInterfaceExaminedIsClosedAgain) {
