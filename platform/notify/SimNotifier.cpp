@@ -1,6 +1,8 @@
 #include "platform/notify/SimNotifier.h"
 
 #include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/notify/DeviceChangeEvent.h"
 
@@ -18,10 +20,20 @@ bool SimNotifier::Register(QObject* window) {
         QCoreApplication::postEvent(window_, new DeviceChangeEvent(kind, HidInterfaceClass,
                                                                    QString::fromStdString(path)));
     });
+    const char* controlPath = std::getenv("TOUCHSCREEN_SIM_CONTROL");
+    if (controlPath != nullptr && *controlPath != '\0' && !control_) {
+        control_ = std::make_unique<sim::SimControl>(bus_, controlPath);
+        std::string error;
+        if (!control_->Open(error)) {
+            std::fprintf(stderr, "simulated bus: no control pipe, %s\n", error.c_str());
+            control_.reset();
+        }
+    }
     return true;
 }
 
 void SimNotifier::Unregister() {
+    control_.reset();
     bus_.SetChangeListener(nullptr);
     window_ = nullptr;
 }

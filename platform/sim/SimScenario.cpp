@@ -259,6 +259,17 @@ const std::string& DefaultSimScenarioText() {
     return text;
 }
 
+void PrepareForRun(SimDevice& device) {
+    if (!device.Firmware) {
+        return;
+    }
+    device.Firmware->SetRecording(false);  // a long run would only grow
+    const char* log = std::getenv("TOUCHSCREEN_SIM_LOG");
+    if (log != nullptr && *log != '\0') {
+        AttachReportLog(*device.Firmware, log, SimBus::PathOf(device));
+    }
+}
+
 std::unique_ptr<SimBus> MakeSimBusFromEnvironment(std::string& error) {
     std::string text = DefaultSimScenarioText();
     std::string source = "the built-in scenario";
@@ -278,16 +289,10 @@ std::unique_ptr<SimBus> MakeSimBusFromEnvironment(std::string& error) {
         error = source + ", " + error;
         return nullptr;
     }
-    const char* log = std::getenv("TOUCHSCREEN_SIM_LOG");
     auto bus = std::make_unique<SimBus>();
     bus->SetEnumerationError(scenario.EnumerationError);
     for (SimDevice& device : scenario.Devices) {
-        if (device.Firmware) {
-            device.Firmware->SetRecording(false);  // a long demo run would only grow
-            if (log != nullptr && *log != '\0') {
-                AttachReportLog(*device.Firmware, log, SimBus::PathOf(device));
-            }
-        }
+        PrepareForRun(device);
         bus->Plug(std::move(device));
     }
     return bus;

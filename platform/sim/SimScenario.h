@@ -23,6 +23,10 @@ bool ParseSimScenario(const std::string& text, SimScenario& scenario, std::strin
 // One controller and a keyboard of another vendor: what a newcomer's bus looks like.
 const std::string& DefaultSimScenarioText();
 
+// A device about to join a running program's bus: its firmware keeps no
+// record in memory and logs to TOUCHSCREEN_SIM_LOG when that is set.
+void PrepareForRun(SimDevice& device);
+
 // The bus of TOUCHSCREEN_SIM (a scenario file) or the default scenario, with
 // every report its controllers receive appended to TOUCHSCREEN_SIM_LOG when set.
 std::unique_ptr<SimBus> MakeSimBusFromEnvironment(std::string& error);
