@@ -22,8 +22,12 @@ inline constexpr long ERROR_SUCCESS = 0;
 inline constexpr long ERROR_FILE_NOT_FOUND = 2;
 inline constexpr long ERROR_ACCESS_DENIED = 5;
 inline constexpr long ERROR_INVALID_HANDLE = 6;
+inline constexpr long ERROR_INVALID_PARAMETER = 87;
+inline constexpr long ERROR_BAD_PATHNAME = 161;
 inline constexpr long ERROR_MORE_DATA = 234;
 inline constexpr long ERROR_BADDB = 1009;
+inline constexpr long ERROR_REGISTRY_IO_FAILED = 1016;
+inline constexpr long ERROR_KEY_DELETED = 1018;
 
 // Where the file behind each root lives.
 struct RegistryLocations {
@@ -61,6 +65,10 @@ private:
         HKEY Root;
         std::string Path;
     };
+    // The roots themselves are open keys with an empty path.
+    bool Resolve(HKEY key, OpenKey& open) const;
+    const std::string* FileOf(HKEY root) const;
+
     RegistryLocations locations_;
     std::map<HKEY, OpenKey> openKeys_;
     HKEY nextHandle_ = 1;
