@@ -130,6 +130,37 @@ TEST_F(RegistryStore, ReadOnlyFolderRefusesWritesAndKeepsTheFile) {
     EXPECT_EQ(ReadText(MachineFile()), ExistingFile);
 }
 
+// A plain user beside root's file: the write bits are there, but not for him.
+TEST_F(RegistryStore, OtherUsersFileRefusesWrites) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to act as another user";
+    }
+    WriteText(MachineFile(), ExistingFile);
+    fs::permissions(dir_.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        constexpr uid_t Nobody = 65534;
+        if (setgid(Nobody) != 0 || setuid(Nobody) != 0) {
+            _exit(2);
+        }
+        Registry plain(registry_.Locations());
+        HKEY key = 0;
+        const bool opens =
+            plain.RegCreateKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Other", key) == ERROR_SUCCESS;
+        const std::uint8_t data[4] = {};
+        const bool refused =
+            plain.RegSetValueEx(key, "x", REG_DWORD, data, 4) == ERROR_ACCESS_DENIED;
+        _exit(opens && refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadText(MachineFile()), ExistingFile);
+}
+
 // Each writer's change is made on what the other one stored, so none is lost.
 TEST_F(RegistryStore, ConcurrentWritersLoseNothing) {
     constexpr int Writes = 60;
