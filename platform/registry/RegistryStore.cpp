@@ -214,7 +214,11 @@ long RegistryStore::Update(const std::function<long(RegistryFile& file, bool& wr
     int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lockFd < 0) {
         // Someone else's lock file still locks.
+        const int createError = errno;
         lockFd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (lockFd < 0 && errno == ENOENT) {
+            errno = createError;
+        }
     }
     FileDescriptor lock(lockFd);
     if (!lock.Valid()) {
