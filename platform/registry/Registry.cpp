@@ -184,12 +184,12 @@ long Registry::RegSetValueEx(HKEY key, const std::string& valueName, std::uint32
         value.Data.assign(data, data + size);
     }
     const std::string section = SectionPath(open.Root, open.Path);
-    return RegistryStore(*FileOf(open.Root)).Update([&](RegistryFile& file, bool&) {
+    return RegistryStore(*FileOf(open.Root)).Update([&](RegistryFile& file, bool& write) {
         // Another program removed the key since it was opened.
         if (!open.Path.empty() && !file.HasKey(section)) {
             return ERROR_KEY_DELETED;
         }
-        file.SetValue(section, valueName, std::move(value));
+        write = file.SetValue(section, valueName, std::move(value));
         return ERROR_SUCCESS;
     });
 }

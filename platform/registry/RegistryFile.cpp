@@ -234,7 +234,7 @@ const RegistryValue* RegistryFile::FindValue(std::string_view keyPath,
     return found;
 }
 
-void RegistryFile::SetValue(std::string_view keyPath, std::string_view name, RegistryValue value) {
+bool RegistryFile::SetValue(std::string_view keyPath, std::string_view name, RegistryValue value) {
     Line* existing = nullptr;
     for (Section& section : sections_) {
         if (!EqualsIgnoringCase(section.Path, keyPath)) {
@@ -247,11 +247,12 @@ void RegistryFile::SetValue(std::string_view keyPath, std::string_view name, Reg
         }
     }
     if (existing != nullptr) {
-        if (existing->Value != value) {
-            existing->Value = std::move(value);
-            existing->Changed = true;
+        if (existing->Value == value) {
+            return false;
         }
-        return;
+        existing->Value = std::move(value);
+        existing->Changed = true;
+        return true;
     }
     Section* section = LastSection(keyPath);
     if (section == nullptr) {
@@ -270,6 +271,7 @@ void RegistryFile::SetValue(std::string_view keyPath, std::string_view name, Reg
         }
     }
     section->Lines.insert(at, std::move(line));
+    return true;
 }
 
 }  // namespace platform::registry

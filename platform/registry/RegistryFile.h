@@ -31,7 +31,8 @@ public:
     // Where the key has several sections, the last value of that name wins,
     // as on import.
     const RegistryValue* FindValue(std::string_view keyPath, std::string_view name) const;
-    void SetValue(std::string_view keyPath, std::string_view name, RegistryValue value);
+    // False when the key already held that very value.
+    bool SetValue(std::string_view keyPath, std::string_view name, RegistryValue value);
 
 private:
     struct Line {

@@ -46,6 +46,14 @@ TEST_F(RegistryStore, WriteKeepsEverythingElseInTheFile) {
     ASSERT_EQ(Set(key, "VenderName", REG_SZ, Bytes(std::string("New\0", 4))), ERROR_SUCCESS);
     expected.replace(expected.find("\"Morvane\""), 9, "\"New\"");
     EXPECT_EQ(ReadText(MachineFile()), expected);
+
+    // Storing what is already there leaves the file alone.
+    struct stat before {};
+    struct stat after {};
+    ASSERT_EQ(stat(MachineFile().c_str(), &before), 0);
+    ASSERT_EQ(Set(key, "VenderName", REG_SZ, Bytes(std::string("New\0", 4))), ERROR_SUCCESS);
+    ASSERT_EQ(stat(MachineFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 TEST_F(RegistryStore, MissingFileIsAnEmptyRegistryUntilAKeyIsCreated) {
