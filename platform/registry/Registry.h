@@ -22,8 +22,12 @@ inline constexpr long ERROR_SUCCESS = 0;
 inline constexpr long ERROR_FILE_NOT_FOUND = 2;
 inline constexpr long ERROR_ACCESS_DENIED = 5;
 inline constexpr long ERROR_INVALID_HANDLE = 6;
+inline constexpr long ERROR_INVALID_PARAMETER = 87;
+inline constexpr long ERROR_BAD_PATHNAME = 161;
 inline constexpr long ERROR_MORE_DATA = 234;
 inline constexpr long ERROR_BADDB = 1009;
+inline constexpr long ERROR_REGISTRY_IO_FAILED = 1016;
+inline constexpr long ERROR_KEY_DELETED = 1018;
 
 // Where the file behind each root lives.
 struct RegistryLocations {
@@ -37,13 +41,20 @@ struct RegistryLocations {
 
 // A registry kept in regedit text files, one per root. Every call reads the
 // file afresh; every change is a locked read-modify-write that replaces the
-// file atomically and keeps everything else in it.
+// file atomically and keeps everything else in it. A file that cannot be
+// parsed fails every call with ERROR_BADDB and is never written; a file or
+// folder without write bits, or that access(2) refuses, fails writes with
+// ERROR_ACCESS_DENIED. Once another program has removed an open key from the
+// file, calls on its handle fail with ERROR_KEY_DELETED. Not for use from
+// several threads at once.
 class Registry {
 public:
     explicit Registry(RegistryLocations locations);
 
     // Opens the key, creating it and any missing keys on the path when the
-    // file may be written.
+    // file may be written. `root` may also be an open key. The path takes no
+    // leading backslash and no empty names (ERROR_BAD_PATHNAME); one trailing
+    // backslash is allowed. On failure `key` is 0.
     long RegCreateKey(HKEY root, const std::string& path, HKEY& key);
     long RegCloseKey(HKEY key);
 
@@ -51,6 +62,8 @@ public:
     // the value, fails with ERROR_MORE_DATA and reports the size needed.
     long RegQueryValueEx(HKEY key, const std::string& valueName, std::uint32_t* type,
                          std::uint8_t* data, std::uint32_t* size);
+    // Stores exactly `size` bytes under `type`; the empty name is the key's
+    // default value.
     long RegSetValueEx(HKEY key, const std::string& valueName, std::uint32_t type,
                        const std::uint8_t* data, std::uint32_t size);
 
@@ -61,6 +74,10 @@ private:
         HKEY Root;
         std::string Path;
     };
+    // The roots themselves are open keys with an empty path.
+    bool Resolve(HKEY key, OpenKey& open) const;
+    const std::string* FileOf(HKEY root) const;
+
     RegistryLocations locations_;
     std::map<HKEY, OpenKey> openKeys_;
     HKEY nextHandle_ = 1;

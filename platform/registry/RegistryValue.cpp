@@ -1,0 +1,298 @@
+#include "platform/registry/RegistryValue.h"
+
+#include <cstdio>
+
+#include "platform/registry/Registry.h"
+
+namespace platform::registry {
+
+namespace {
+
+// regedit keeps its lines under 80 columns.
+constexpr std::size_t MaxLineLength = 79;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimRight(std::string_view text) {
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+void SkipBlanks(std::string_view& text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// 1 to 8 hex digits, nothing else.
+bool ParseHexNumber(std::string_view text, std::uint32_t& number) {
+    if (text.empty() || text.size() > 8) {
+        return false;
+    }
+    number = 0;
+    for (char c : text) {
+        const int digit = HexDigit(c);
+        if (digit < 0) {
+            return false;
+        }
+        number = number << 4 | static_cast<std::uint32_t>(digit);
+    }
+    return true;
+}
+
+// A quoted text with \\ and \" as its only escapes; consumes it from `text`.
+bool ParseQuoted(std::string_view& text, std::string& out) {
+    if (text.empty() || text.front() != '"') {
+        return false;
+    }
+    out.clear();
+    std::size_t i = 1;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') {
+            text.remove_prefix(i + 1);
+            return true;
+        }
+        if (c == '\\') {
+            if (i + 1 >= text.size() || (text[i + 1] != '\\' && text[i + 1] != '"')) {
+                return false;
+            }
+            out += text[i + 1];
+            i += 2;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return false;
+}
+
+bool ParseHexBytes(std::string_view text, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    SkipBlanks(text);
+    while (!text.empty()) {
+        std::size_t digits = 0;
+        unsigned byte = 0;
+        while (digits < text.size() && HexDigit(text[digits]) >= 0) {
+            byte = byte << 4 | static_cast<unsigned>(HexDigit(text[digits]));
+            ++digits;
+        }
+        if (digits == 0 || digits > 2) {
+            return false;
+        }
+        bytes.push_back(static_cast<std::uint8_t>(byte));
+        text.remove_prefix(digits);
+        SkipBlanks(text);
+        if (text.empty()) {
+            break;
+        }
+        if (text.front() != ',') {
+            return false;
+        }
+        text.remove_prefix(1);
+        SkipBlanks(text);
+    }
+    return true;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        std::uint32_t code = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1Fu;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0Fu;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0u) != 0x80u) {
+                return false;
+            }
+            code = code << 6 | (next & 0x3Fu);
+        }
+        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+        if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// Control characters would break the line or be lost to an editor.
+bool FitsOnOneLine(std::string_view text) {
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t') || u == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StorableAsText(const RegistryValue& value) {
+    if (value.Data.empty() || value.Data.back() != 0) {
+        return false;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(value.Data.data()),
+                                value.Data.size() - 1);
+    return FitsOnOneLine(text) && IsValidUtf8(text);
+}
+
+std::string Quote(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+        }
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string FormatHex(std::string prefix, const std::vector<std::uint8_t>& bytes) {
+    std::string out;
+    std::string line = std::move(prefix);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        char token[4];
+        std::snprintf(token, sizeof token, "%02x", bytes[i]);
+        std::string piece = token;
+        if (i + 1 < bytes.size()) {
+            piece += ',';
+        }
+        // Room for the backslash that continues the line.
+        if (line.size() + piece.size() + 1 > MaxLineLength && line.size() > 2) {
+            out += line;
+            out += "\\\n";
+            line = "  ";
+        }
+        line += piece;
+    }
+    out += line;
+    return out;
+}
+
+}  // namespace
+
+bool IsStorableName(std::string_view name) {
+    return FitsOnOneLine(name) && IsValidUtf8(name);
+}
+
+ValueLineResult ParseValueLine(std::string_view line, std::string& name, RegistryValue& value) {
+    std::string_view rest = TrimRight(line);
+    if (!rest.empty() && rest.front() == '@') {
+        name.clear();
+        rest.remove_prefix(1);
+    } else if (!ParseQuoted(rest, name)) {
+        return ValueLineResult::Invalid;
+    }
+    SkipBlanks(rest);
+    if (rest.empty() || rest.front() != '=') {
+        return ValueLineResult::Invalid;
+    }
+    rest.remove_prefix(1);
+    SkipBlanks(rest);
+
+    if (!rest.empty() && rest.front() == '"') {
+        std::string text;
+        if (!ParseQuoted(rest, text) || !rest.empty()) {
+            return ValueLineResult::Invalid;
+        }
+        value.Type = REG_SZ;
+        value.Data.assign(text.begin(), text.end());
+        value.Data.push_back(0);
+        return ValueLineResult::Parsed;
+    }
+    if (rest.starts_with("dword:")) {
+        std::uint32_t number = 0;
+        if (!ParseHexNumber(rest.substr(6), number)) {
+            return ValueLineResult::Invalid;
+        }
+        value.Type = REG_DWORD;
+        value.Data = {static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(number >> 8),
+                      static_cast<std::uint8_t>(number >> 16),
+                      static_cast<std::uint8_t>(number >> 24)};
+        return ValueLineResult::Parsed;
+    }
+    if (rest.starts_with("hex")) {
+        rest.remove_prefix(3);
+        std::uint32_t type = REG_BINARY;
+        if (!rest.empty() && rest.front() == '(') {
+            const std::size_t close = rest.find(')');
+            if (close == std::string_view::npos || !ParseHexNumber(rest.substr(1, close - 1), type)) {
+                return ValueLineResult::Invalid;
+            }
+            rest.remove_prefix(close + 1);
+        }
+        if (rest.empty() || rest.front() != ':') {
+            return ValueLineResult::Invalid;
+        }
+        rest.remove_prefix(1);
+        if (!rest.empty() && rest.back() == '\\') {
+            return ValueLineResult::NeedsContinuation;
+        }
+        if (!ParseHexBytes(rest, value.Data)) {
+            return ValueLineResult::Invalid;
+        }
+        value.Type = type;
+        return ValueLineResult::Parsed;
+    }
+    return ValueLineResult::Invalid;
+}
+
+std::string FormatValueLine(std::string_view name, const RegistryValue& value) {
+    std::string prefix = name.empty() ? std::string("@") : Quote(name);
+    prefix += '=';
+    if (value.Type == REG_SZ && StorableAsText(value)) {
+        const std::string_view text(reinterpret_cast<const char*>(value.Data.data()),
+                                    value.Data.size() - 1);
+        return prefix + Quote(text);
+    }
+    if (value.Type == REG_DWORD && value.Data.size() == 4) {
+        const std::uint32_t number = value.Data[0] | value.Data[1] << 8 | value.Data[2] << 16 |
+                                     static_cast<std::uint32_t>(value.Data[3]) << 24;
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "dword:%08x", number);
+        return prefix + digits;
+    }
+    if (value.Type == REG_BINARY) {
+        return FormatHex(prefix + "hex:", value.Data);
+    }
+    char type[24];
+    std::snprintf(type, sizeof type, "hex(%x):", value.Type);
+    return FormatHex(prefix + type, value.Data);
+}
+
+}  // namespace platform::registry
