@@ -20,8 +20,11 @@ WindowId FindRunningInstance(platform::desktop::TopLevelWindows& windows, Window
                              const std::string& caption) {
     // A list reordered under the walk can lead back to a window already seen;
     // stopping there keeps the walk finite.
+    // One that keeps growing under the walk is cut off at a size no desktop reaches.
+    constexpr std::size_t MostWindows = 10000;
     std::unordered_set<WindowId> seen;
-    for (WindowId window = windows.First(); window != 0 && seen.insert(window).second;
+    for (WindowId window = windows.First();
+         window != 0 && seen.size() < MostWindows && seen.insert(window).second;
          window = windows.Next(window)) {
         if (window == own || windows.Parent(window) != 0) {
             continue;
