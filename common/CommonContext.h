@@ -6,6 +6,7 @@
 
 #include "common/MainWindow.h"
 #include "common/MessageBoxes.h"
+#include "common/PointerDisplay.h"
 #include "platform/desktop/CursorCounter.h"
 
 namespace common {
@@ -13,7 +14,9 @@ namespace common {
 // What the shared windows and utilities need of the running program. The
 // program owns one and passes it by reference; a test builds a fresh one.
 struct CommonContext {
-    explicit CommonContext(MessageBoxes boxes) : Boxes(std::move(boxes)) {}
+    explicit CommonContext(MessageBoxes boxes) : Boxes(std::move(boxes)) {
+        DrivePointerFrom(Cursor);
+    }
 
     MessageBoxes Boxes;
     platform::desktop::CursorCounter Cursor;
