@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 
@@ -19,6 +21,10 @@ struct StyleCase {
     int titleColour;
     int systemColour;
 };
+
+inline void PrintTo(const StyleCase& c, std::ostream* os) {
+    *os << '"' << c.code << '"';
+}
 
 class ParseTitleStyleTest : public ::testing::TestWithParam<StyleCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -13,6 +15,10 @@ struct NumberCase {
     const char* text;
     double value;
 };
+
+inline void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class NumberAtStartTest : public ::testing::TestWithParam<NumberCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -24,6 +26,10 @@ struct FindCase {
     std::string caption;
     WindowId found;
 };
+
+inline void PrintTo(const FindCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class FindRunningInstanceTest : public ::testing::TestWithParam<FindCase> {};
 

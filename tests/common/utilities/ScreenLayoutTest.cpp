@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QScreen>
 #include <QWidget>
 
@@ -21,6 +23,10 @@ struct CenterCase {
     TwipSize window;
     FormOrigin expected;
 };
+
+inline void PrintTo(const CenterCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class CenterFormOriginTest : public ::testing::TestWithParam<CenterCase> {};
 
