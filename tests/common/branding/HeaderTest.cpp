@@ -1,4 +1,7 @@
+#include <gmock/gmock.h>
+
 #include <QDialog>
+#include <QFontInfo>
 #include <QFrame>
 #include <filesystem>
 
@@ -45,6 +48,11 @@ TEST_F(Branding, DesignedTitleAndVersionLabel) {
     EXPECT_EQ(h.lblSystem->font().family(), "MS Sans Serif");
     EXPECT_DOUBLE_EQ(h.lblSystem->font().pointSizeF(), 8.25);
     EXPECT_EQ(TextColour(h.lblSystem), QColor(0, 0, 255));
+    // Faces this machine lacks come out metric-compatible.
+    EXPECT_THAT(QFontInfo(h.lblOemTitle->font()).family().toStdString(),
+                ::testing::AnyOf("Times New Roman", "Liberation Serif"));
+    EXPECT_THAT(QFontInfo(h.lblSystem->font()).family().toStdString(),
+                ::testing::AnyOf("Arial", "Liberation Sans"));
     // Sized to their texts.
     EXPECT_EQ(h.lblOemTitle->size(), h.lblOemTitle->sizeHint());
     EXPECT_EQ(h.lblSystem->size(), h.lblSystem->sizeHint());
