@@ -43,7 +43,7 @@ WindowHeader WindowHeader::AddTo(QWidget& window, const QString& versionCaption,
     h.lblSystem->setTextFormat(Qt::PlainText);
     h.lblSystem->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     SetTextColour(*h.lblSystem, QColor(0, 0, 255));
-    h.lblSystem->setAttribute(Qt::WA_TranslucentBackground);
+    // Transparent, so a logo shows through.
     h.lblSystem->setAutoFillBackground(false);
     h.lblSystem->move(0, TwipsRect(window, 0, 600, 0, 0).top());
     h.lblSystem->adjustSize();

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -146,4 +147,47 @@ TEST(QtMessageBox, IsBuiltAsTheStyleSays) {
 
     auto noFirst = common::BuildMessageBox({"T", "Q", 4388});
     EXPECT_EQ(noFirst->defaultButton(), noFirst->button(QMessageBox::No));
+}
+
+namespace {
+
+// Presses a button of the box that is open, once it is; never leaves a box open.
+void PressWhenShown(QMessageBox::StandardButton which) {
+    QTimer::singleShot(0, [which]() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* open = qobject_cast<QMessageBox*>(w);
+            if (open != nullptr && open->isVisible()) {
+                QAbstractButton* button = open->button(which);
+                if (button != nullptr) {
+                    button->click();
+                } else {
+                    ADD_FAILURE() << "the box has no such button";
+                    open->done(0);
+                }
+                return;
+            }
+        }
+        PressWhenShown(which);
+    });
+}
+
+}  // namespace
+
+TEST(QtMessageBox, GivesTheButtonPressedAsTheResult) {
+    TestApplication();
+    const struct {
+        int style;
+        QMessageBox::StandardButton press;
+        int result;
+    } cases[] = {
+        {4112, QMessageBox::Ok, 1},
+        {4132, QMessageBox::Yes, 6},
+        {4132, QMessageBox::No, 7},
+        {4388, QMessageBox::Yes, 6},
+    };
+    common::QtBoxAnswerer answerer;
+    for (const auto& c : cases) {
+        PressWhenShown(c.press);
+        EXPECT_EQ(answerer.Answer({"T", "Q", c.style}), c.result) << c.style;
+    }
 }
