@@ -28,15 +28,19 @@ xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
     return atom;
 }
 
-// Reads a whole property of the given type; empty when missing or of another type.
+// Reads a whole property of the given type (any type with XCB_GET_PROPERTY_TYPE_ANY,
+// which type then tells); empty when missing or of another type.
 std::vector<std::uint8_t> ReadProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
-                                       xcb_atom_t type, std::uint8_t& format) {
+                                       xcb_atom_t& type, std::uint8_t& format) {
     std::vector<std::uint8_t> bytes;
     // Large enough for any title or client list in practice; longer data is cut.
     auto cookie = xcb_get_property(c, 0, window, property, type, 0, 1u << 20);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
     if (reply == nullptr) {
         return bytes;
+    }
+    if (type == XCB_GET_PROPERTY_TYPE_ANY) {
+        type = reply->type;
     }
     if (reply->type == type && reply->format != 0) {
         auto* data = static_cast<const std::uint8_t*>(xcb_get_property_value(reply));
@@ -112,7 +116,8 @@ WindowId X11WindowList::First() {
         return 0;
     }
     std::uint8_t format = 0;
-    auto bytes = ReadProperty(x_->c, x_->root, x_->atoms.clientListStacking, XCB_ATOM_WINDOW, format);
+    xcb_atom_t type = XCB_ATOM_WINDOW;
+    auto bytes = ReadProperty(x_->c, x_->root, x_->atoms.clientListStacking, type, format);
     if (format != 32) {
         return 0;
     }
@@ -138,7 +143,8 @@ WindowId X11WindowList::Parent(WindowId window) {
         return 0;
     }
     std::uint8_t format = 0;
-    auto bytes = ReadProperty(x_->c, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, format);
+    xcb_atom_t type = XCB_ATOM_WINDOW;
+    auto bytes = ReadProperty(x_->c, window, XCB_ATOM_WM_TRANSIENT_FOR, type, format);
     if (format != 32 || bytes.size() < 4) {
         return 0;
     }
@@ -152,12 +158,20 @@ std::string X11WindowList::Title(WindowId window) {
         return {};
     }
     std::uint8_t format = 0;
-    auto utf8 = ReadProperty(x_->c, window, x_->atoms.netWmName, x_->atoms.utf8String, format);
+    xcb_atom_t type = x_->atoms.utf8String;
+    auto utf8 = ReadProperty(x_->c, window, x_->atoms.netWmName, type, format);
     if (format == 8 && !utf8.empty()) {
         return std::string(utf8.begin(), utf8.end());
     }
-    auto latin1 = ReadProperty(x_->c, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, format);
-    return format == 8 ? Latin1ToUtf8(latin1) : std::string();
+    format = 0;
+    type = XCB_GET_PROPERTY_TYPE_ANY;
+    auto name = ReadProperty(x_->c, window, XCB_ATOM_WM_NAME, type, format);
+    if (format != 8) {
+        return {};
+    }
+    // STRING is Latin-1; the other text types agree with ASCII, which is what
+    // the programs' own titles are.
+    return type == XCB_ATOM_STRING ? Latin1ToUtf8(name) : std::string(name.begin(), name.end());
 }
 
 void X11WindowList::BringToFront(WindowId window) {

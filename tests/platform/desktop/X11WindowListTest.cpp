@@ -133,10 +133,14 @@ protected:
 
 TEST_F(X11Desktop, WalksFrontMostFirstWithTitlesAndParents) {
     const WindowId back = Window("Back");
-    const WindowId main = Window("Latin1 name", "Tactilis \xC3\xA9");
+    const WindowId main = Window("Other name", "Tactilis \xC3\xA9");
     const WindowId dialog = Window("Dialog", nullptr, main);
     const WindowId untitled = Window(nullptr);
-    Stacking({back, main, dialog, untitled});
+    const WindowId latin1 = Window("Caf\xE9");
+    const WindowId compound = Window(nullptr);
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, compound, XCB_ATOM_WM_NAME,
+                        Atom(c_, "COMPOUND_TEXT"), 8, 8, "Compound");
+    Stacking({back, main, dialog, untitled, latin1, compound});
 
     X11WindowList windows(server_.Display());
     ASSERT_TRUE(windows.Connected());
@@ -144,9 +148,11 @@ TEST_F(X11Desktop, WalksFrontMostFirstWithTitlesAndParents) {
     for (WindowId w = windows.First(); w != 0; w = windows.Next(w)) {
         order.push_back(w);
     }
-    EXPECT_EQ(order, (std::vector<WindowId>{untitled, dialog, main, back}));
+    EXPECT_EQ(order, (std::vector<WindowId>{compound, latin1, untitled, dialog, main, back}));
     EXPECT_EQ(windows.Title(main), "Tactilis \xC3\xA9");  // _NET_WM_NAME wins
     EXPECT_EQ(windows.Title(back), "Back");
+    EXPECT_EQ(windows.Title(latin1), "Caf\xC3\xA9");
+    EXPECT_EQ(windows.Title(compound), "Compound");
     EXPECT_EQ(windows.Title(untitled), "");
     EXPECT_EQ(windows.Parent(dialog), main);
     EXPECT_EQ(windows.Parent(main), 0u);
