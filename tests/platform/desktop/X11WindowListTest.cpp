@@ -77,7 +77,7 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     return atom;
 }
 
-// Plays the window manager's part: owns the root's client list.
+// Stands in for the window manager: owns the root's client list.
 class X11Desktop : public ::testing::Test {
 protected:
     void SetUp() override {
