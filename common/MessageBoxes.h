@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace common {
+
+// Message-box styles and results keep the window system's numbers, since
+// callers add them up.
+namespace box {
+inline constexpr int OkOnly = 0;
+inline constexpr int YesNo = 4;
+inline constexpr int Critical = 16;
+inline constexpr int Question = 32;
+inline constexpr int DefaultButton2 = 256;
+inline constexpr int SystemModal = 4096;
+
+inline constexpr int ResultOk = 1;
+inline constexpr int ResultYes = 6;
+inline constexpr int ResultNo = 7;
+}  // namespace box
+
+struct BoxRequest {
+    std::string Title;
+    std::string Text;  // carriage returns break lines
+    int Style = 0;
+};
+
+// Whatever puts a box in front of the user and brings back the answer.
+class BoxAnswerer {
+public:
+    virtual ~BoxAnswerer() = default;
+    virtual void Beep() = 0;
+    virtual int Answer(const BoxRequest& request) = 0;
+};
+
+// The result a box gives when nobody picks a button: its default button.
+int DefaultResult(int style);
+
+// The one way the programs ask the user anything.
+class MessageBoxes {
+public:
+    explicit MessageBoxes(std::unique_ptr<BoxAnswerer> answerer) : answerer_(std::move(answerer)) {}
+
+    // A scripted file when TOUCHSCREEN_BOXES is set, real boxes otherwise.
+    static MessageBoxes FromEnvironment();
+
+    void Beep() { answerer_->Beep(); }
+    int Show(const BoxRequest& request) { return answerer_->Answer(request); }
+
+private:
+    std::unique_ptr<BoxAnswerer> answerer_;
+};
+
+// Beep, then a box with a stop icon and OK that stays in front of all the
+// program's windows until answered. Returns 1.
+int ShowErrorBox(MessageBoxes& boxes, const std::string& prompt, const std::string& title);
+
+// A question box with Yes and No; extraStyle 256 makes No the default.
+// Returns 6 for Yes, 7 for No.
+int AskYesNo(MessageBoxes& boxes, const std::string& prompt, int extraStyle,
+             const std::string& title);
+
+}  // namespace common

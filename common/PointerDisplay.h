@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/desktop/CursorCounter.h"
+
+namespace common {
+
+// Each hides or shows the pointer whatever the counter was, moving it at
+// least one step.
+void HideCursor(platform::desktop::CursorCounter& counter);
+void ShowCursorAgain(platform::desktop::CursorCounter& counter);
+
+// While the counter is negative the program's pointer is blank.
+void DrivePointerFrom(platform::desktop::CursorCounter& counter);
+
+}  // namespace common

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform::desktop {
+
+// Window handles are the window system's 32-bit ids; 0 is none.
+using WindowId = std::uint32_t;
+
+// The desktop's top-level windows, walked front-most first as a chain.
+// The chain may change between calls: a window that has gone ends the walk
+// from it (Next gives 0) and reads as untitled and without parent.
+class TopLevelWindows {
+public:
+    virtual ~TopLevelWindows() = default;
+
+    virtual WindowId First() = 0;
+    virtual WindowId Next(WindowId window) = 0;
+    // The window it is transient for, 0 when none.
+    virtual WindowId Parent(WindowId window) = 0;
+    // The full title, UTF-8.
+    virtual std::string Title(WindowId window) = 0;
+    // Asks the window manager to activate the window and raises it.
+    virtual void BringToFront(WindowId window) = 0;
+};
+
+}  // namespace platform::desktop
