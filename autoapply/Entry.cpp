@@ -1,0 +1,36 @@
+#include "autoapply/Entry.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace autoapply {
+
+Started Start(Autoapply& program, platform::desktop::TopLevelWindows& windows,
+              bool previousInstance, std::string_view argumentText, const TimeOfDayClock& clock,
+              const std::function<void()>& processEvents) {
+    program.EditMode = IsEditMode(argumentText);
+    Started started;
+    auto window = std::make_unique<frmMain>(program, windows, previousInstance);
+    if (!window->Load()) {
+        started.ExitCode = previousInstance ? 0 : 1;
+        return started;
+    }
+    window->show();
+    if (program.EditMode) {
+        started.Window = std::move(window);
+        return started;
+    }
+    processEvents();
+    ApplyDoubleClick(program);
+    PauseOneSecond(clock, processEvents);
+    window->close();
+    return started;
+}
+
+void ProcessEventsBriefly() {
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace autoapply

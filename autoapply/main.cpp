@@ -1,0 +1,67 @@
+// autoapply          applies the stored double-click settings and exits
+// autoapply /SDC     the editor of those settings
+#include <QApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "autoapply/Entry.h"
+#include "common/CommonContext.h"
+#include "platform/desktop/InstanceLock.h"
+#include "platform/desktop/X11WindowList.h"
+
+#ifndef AUTOAPPLY_TITLE
+#define AUTOAPPLY_TITLE "Tactilis Autoload"
+#endif
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnTerminate(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t ignored = ::write(signalPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string arguments = autoapply::ArgumentText(argc, argv);
+    QApplication app(argc, argv);
+
+    platform::desktop::InstanceLock lock(platform::desktop::InstanceLock::DefaultFolder(),
+                                         "autoapply");
+    platform::registry::Registry registry(platform::registry::RegistryLocations::FromEnvironment());
+    common::Installation installation(registry);
+    common::CommonContext context(common::MessageBoxes::FromEnvironment());
+    platform::desktop::GnomeMouse gnome;
+    platform::desktop::SessionDoubleClick live(
+        platform::desktop::SessionStore(platform::desktop::SessionDoubleClick::DefaultStoreFile()),
+        &gnome);
+    platform::desktop::X11WindowList windows;
+    autoapply::Autoapply program(installation, context, live, AUTOAPPLY_TITLE);
+
+    autoapply::Started started =
+        autoapply::Start(program, windows, lock.PreviousInstance(), arguments,
+                         autoapply::LocalTimeOfDay, autoapply::ProcessEventsBriefly);
+    if (!started.Window) {
+        return started.ExitCode;
+    }
+
+    // Ended by the session (logout, kill): as Cancel, nothing is applied.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
+        struct sigaction action = {};
+        action.sa_handler = OnTerminate;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGHUP, &action, nullptr);
+    }
+    QSocketNotifier terminate(signalPipe[0], QSocketNotifier::Read);
+    autoapply::frmMain* window = started.Window.get();
+    QObject::connect(&terminate, &QSocketNotifier::activated, window, [window] { window->reject(); });
+    QObject::connect(window, &autoapply::frmMain::Ended, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    return QApplication::exec();
+}

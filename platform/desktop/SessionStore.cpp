@@ -1,0 +1,154 @@
+#include "platform/desktop/SessionStore.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace platform::desktop {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool ReadWhole(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return errno == ENOENT;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return !in.bad();
+}
+
+std::optional<std::int32_t> Number(std::string_view text) {
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Closes the descriptor on every way out.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+bool WriteAll(int fd, const std::string& text) {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SessionStore::DefaultFile(const std::string& name) {
+    for (const char* variable : {"TOUCHSCREEN_SESSION_DIR", "XDG_RUNTIME_DIR"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return (fs::path(value) / name).string();
+        }
+    }
+    return {};
+}
+
+std::optional<std::int32_t> SessionStore::Read(const std::string& name) const {
+    std::string text;
+    if (file_.empty() || !ReadWhole(file_, text)) {
+        return std::nullopt;
+    }
+    const std::string prefix = name + "=";
+    for (const std::string& line : Lines(text)) {
+        if (line.starts_with(prefix)) {
+            return Number(std::string_view(line).substr(prefix.size()));
+        }
+    }
+    return std::nullopt;
+}
+
+bool SessionStore::Write(const std::string& name, std::int32_t value) {
+    if (file_.empty()) {
+        return false;
+    }
+    const fs::path path(file_);
+    std::error_code ignored;
+    fs::create_directories(path.parent_path(), ignored);
+
+    // Writers of the same session take turns, so none loses another's change.
+    Descriptor lock{::open((file_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
+    if (lock.fd < 0 || ::flock(lock.fd, LOCK_EX) != 0) {
+        return false;
+    }
+    std::string text;
+    if (!ReadWhole(file_, text)) {
+        return false;
+    }
+    const std::string prefix = name + "=";
+    const std::string entry = prefix + std::to_string(value);
+    std::string merged;
+    bool replaced = false;
+    for (const std::string& line : Lines(text)) {
+        if (line.starts_with(prefix)) {
+            if (!replaced) {
+                merged += entry + "\n";
+            }
+            replaced = true;
+        } else {
+            merged += line + "\n";
+        }
+    }
+    if (!replaced) {
+        merged += entry + "\n";
+    }
+
+    // A reader never sees half a file: the new one replaces the old in one step.
+    std::string temporary = file_ + ".XXXXXX";
+    Descriptor out{::mkstemp(temporary.data())};
+    if (out.fd < 0) {
+        return false;
+    }
+    ::fchmod(out.fd, 0600);
+    const bool written = WriteAll(out.fd, merged) && ::fsync(out.fd) == 0;
+    if (!written || ::rename(temporary.c_str(), file_.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform::desktop
