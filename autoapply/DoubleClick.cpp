@@ -1,5 +1,7 @@
 #include "autoapply/DoubleClick.h"
 
+#include "common/DoubleClickInterval.h"
+
 #include <QTime>
 #include <cctype>
 #include <cmath>
@@ -109,6 +111,7 @@ std::string ApplyFailurePrompt(const std::string& letters) {
 
 void ApplyDoubleClick(Autoapply& program) {
     const std::string letters = SetDoubleClick(program);
+    common::FollowDoubleClickTime(program.Live);
     if (!letters.empty()) {
         common::ShowErrorBox(program.Common.Boxes, ApplyFailurePrompt(letters), program.Title);
     }

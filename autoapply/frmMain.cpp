@@ -337,7 +337,6 @@ void frmMain::Apply() {
     Hourglass busy;
     program_.Settings = DoubleClickSettings{hscTT->value(), hscWW->value(), hscHH->value()};
     ApplyDoubleClick(program_);
-    common::FollowDoubleClickTime(program_.Live);
     ShowLiveSettings();
     cmdApply->setEnabled(false);
 }
