@@ -22,8 +22,9 @@ inline QApplication& TestApplication() {
     static int argc = 1;
     static char name[] = "autoapply_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's test input devices outlive any static of ours.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 inline std::string ReadText(const std::string& path) {
