@@ -1,0 +1,177 @@
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include "AutoapplyFixture.h"
+#include "support/MouseSchema.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The real program on temporary registry files, session folder and GSettings
+// keyfile, with every box answered from a file.
+class Program : public AutoapplyTest {
+protected:
+    void SetUp() override {
+        haveSchema = CompileMouseSchema(GLIB_COMPILE_SCHEMAS, dir.Path() / "schemas");
+    }
+
+    pid_t Launch(const std::vector<std::string>& arguments) {
+        std::vector<std::string> env = {
+            "PATH=/usr/bin:/bin",
+            "HOME=" + dir.File("home"),
+            "QT_QPA_PLATFORM=offscreen",
+            "TOUCHSCREEN_MACHINE_REGISTRY=" + registry.Locations().MachineFile,
+            "TOUCHSCREEN_USER_REGISTRY=" + registry.Locations().UserFile,
+            "TOUCHSCREEN_SESSION_DIR=" + dir.File("session"),
+            "TOUCHSCREEN_BOXES=" + dir.File("boxes"),
+            "GSETTINGS_BACKEND=keyfile",
+            "GSETTINGS_SCHEMA_DIR=" + (dir.Path() / "schemas").string(),
+            "XDG_CONFIG_HOME=" + dir.File("config"),
+            "XDG_DATA_DIRS=" + dir.File("no-data"),
+        };
+        std::vector<std::string> args = {AUTOAPPLY_BINARY};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, AUTOAPPLY_BINARY, nullptr, nullptr, argv.data(), envp.data()), 0);
+        started.push_back(pid);
+        return pid;
+    }
+
+    // The exit status, or -1 when it did not end in time (it is then killed).
+    int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
+        const auto until = Clock::now() + limit;
+        int status = 0;
+        while (Clock::now() < until) {
+            const pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid) {
+                std::erase(started, pid);
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+    bool Running(pid_t pid) { return WaitFor(pid, 0ms) == -1; }
+
+    void TearDown() override {
+        // Nothing a test started outlives it.
+        for (pid_t pid : started) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    std::string Session() { return ReadText(dir.File("session/double-click")); }
+    std::string Boxes() { return ReadText(dir.File("boxes")); }
+    std::string GnomeKeyfile() { return ReadText(dir.File("config/glib-2.0/settings/keyfile")); }
+
+    bool haveSchema = false;
+    std::vector<pid_t> started;
+};
+
+TEST_F(Program, WithoutArgumentsAppliesTheStoredValuesAndEndsAfterAboutASecond) {
+    StoreSettings(400, 10, 12);
+    const auto begin = Clock::now();
+    const pid_t pid = Launch({});
+    ASSERT_EQ(WaitFor(pid, 20s), 0);
+    const auto took = Clock::now() - begin;
+    EXPECT_GE(took, 450ms);
+    EXPECT_LT(took, 8s);
+
+    EXPECT_EQ(Boxes().find("box\t"), std::string::npos) << Boxes();
+    const std::string session = Session();
+    for (const char* line : {"DoubleClickTime=400\n", "DoubleClickWidth=10\n", "DoubleClickHeight=12\n"}) {
+        EXPECT_NE(session.find(line), std::string::npos) << session;
+    }
+    EXPECT_EQ(MouseText("DoubleClickSpeed"), std::string("400", 4));
+    EXPECT_EQ(MouseText("DoubleClickWidth"), std::string("10", 3));
+    EXPECT_EQ(MouseText("DoubleClickHeight"), std::string("12", 3));
+    EXPECT_EQ(StoredSettings(), (std::vector<std::optional<std::int32_t>>{400, 10, 12}));
+}
+
+TEST_F(Program, GnomesKeyHoldsTheTimeWhereTheDesktopHasIt) {
+    if (!haveSchema) {
+        GTEST_SKIP() << "glib-compile-schemas is not installed (Debian: libglib2.0-bin)";
+    }
+    StoreSettings(650, 10, 12);
+    ASSERT_EQ(WaitFor(Launch({}), 20s), 0);
+    const std::string keyfile = GnomeKeyfile();
+    EXPECT_NE(keyfile.find("[org/gnome/desktop/peripherals/mouse]"), std::string::npos) << keyfile;
+    EXPECT_NE(keyfile.find("double-click=650"), std::string::npos) << keyfile;
+    EXPECT_EQ(Boxes().find("box\t"), std::string::npos) << Boxes();
+}
+
+TEST_F(Program, TheEditorStaysUntilItIsEndedAndAppliesNothingByItself) {
+    StoreSettings(400, 10, 12);
+    struct Case {
+        std::vector<std::string> arguments;
+        bool stays;
+    };
+    const Case cases[] = {
+        {{"/SDC"}, true},
+        {{"/sdc"}, true},
+        {{"/SDC", "more"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.size() == 1 ? c.arguments[0] : "/SDC more");
+        std::filesystem::remove_all(dir.File("session"));
+        const pid_t pid = Launch(c.arguments);
+        if (!c.stays) {
+            EXPECT_EQ(WaitFor(pid, 20s), 0);
+            EXPECT_NE(Session().find("DoubleClickTime=400"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(WaitFor(pid, 2500ms), -1) << "the editor ended by itself";
+        EXPECT_EQ(Session(), "");
+        // The session's end is a Cancel: the program ends cleanly.
+        kill(pid, SIGTERM);
+        EXPECT_EQ(WaitFor(pid, 10s), 0);
+        EXPECT_EQ(Session(), "");
+        EXPECT_FALSE(std::filesystem::exists(registry.Locations().UserFile));
+    }
+}
+
+TEST_F(Program, ASecondStartWhileTheEditorRunsEndsAtOnceAndAppliesNothing) {
+    StoreSettings(400, 10, 12);
+    const pid_t editor = Launch({"/SDC"});
+    // The editor holds the instance lock once its window is up.
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(Running(editor));
+    const pid_t second = Launch({});
+    EXPECT_EQ(WaitFor(second, 20s), 0);
+    // Without a window list (no display) the earlier window cannot be found.
+    EXPECT_NE(Boxes().find("Application is running!\\r\\rPlease find and select the running "
+                           "window from Taskbar."),
+              std::string::npos)
+        << Boxes();
+    EXPECT_EQ(Session(), "");
+    kill(editor, SIGTERM);
+    EXPECT_EQ(WaitFor(editor, 10s), 0);
+}
+
+TEST_F(Program, WithoutTheInstallationRecordItSaysSoAndEnds) {
+    std::filesystem::remove(registry.Locations().MachineFile);
+    const pid_t pid = Launch({});
+    EXPECT_EQ(WaitFor(pid, 20s), 1);
+    EXPECT_NE(Boxes().find("box\tTactilis Autoload\tFail to load data from Register File!\t4112\t1"),
+              std::string::npos)
+        << Boxes();
+    EXPECT_EQ(Session(), "");
+    EXPECT_FALSE(std::filesystem::exists(registry.Locations().UserFile));
+}
+
+}  // namespace
