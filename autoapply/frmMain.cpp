@@ -172,6 +172,9 @@ void frmMain::BuildEditor() {
         QLabel* high =
             MakeLabel(Frame1, nullptr, QString::number(row.Range.Maximum), Qt::AlignRight);
         high->setGeometry(rect(2895, top, 840, 240));
+        // Only the frame's caption is magenta; its labels are not.
+        SetColour(*low, QPalette::WindowText, QColor(0, 0, 0));
+        SetColour(*high, QPalette::WindowText, QColor(0, 0, 0));
         low->setObjectName(QStringLiteral("Label1_%1").arg(2 * r));
         high->setObjectName(QStringLiteral("Label1_%1").arg(2 * r + 1));
         Label1[static_cast<std::size_t>(2 * r)] = low;

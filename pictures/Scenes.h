@@ -37,3 +37,5 @@ struct Scene {
 
 // The windows of the common library.
 std::vector<Scene> CommonScenes();
+// The window of autoapply in its two modes.
+std::vector<Scene> AutoapplyScenes();
