@@ -1,5 +1,6 @@
 #include "autoapply/frmMain.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QGroupBox>
@@ -41,6 +42,14 @@ void SetColour(QWidget& widget, QPalette::ColorRole role, const QColor& colour) 
     QPalette palette = widget.palette();
     palette.setColor(role, colour);
     widget.setPalette(palette);
+}
+
+// Set explicitly, since a frame's colours pass to what it holds.
+void KeepDefaultText(QWidget& widget) {
+    const QPalette standard = QApplication::palette(&widget);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        SetColour(widget, role, standard.color(role));
+    }
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, Qt::Alignment align) {
@@ -172,9 +181,9 @@ void frmMain::BuildEditor() {
         QLabel* high =
             MakeLabel(Frame1, nullptr, QString::number(row.Range.Maximum), Qt::AlignRight);
         high->setGeometry(rect(2895, top, 840, 240));
-        // Only the frame's caption is magenta; its labels are not.
-        SetColour(*low, QPalette::WindowText, QColor(0, 0, 0));
-        SetColour(*high, QPalette::WindowText, QColor(0, 0, 0));
+        // Only the frame's caption is magenta, not what the frame holds.
+        KeepDefaultText(*low);
+        KeepDefaultText(*high);
         low->setObjectName(QStringLiteral("Label1_%1").arg(2 * r));
         high->setObjectName(QStringLiteral("Label1_%1").arg(2 * r + 1));
         Label1[static_cast<std::size_t>(2 * r)] = low;
@@ -186,6 +195,7 @@ void frmMain::BuildEditor() {
         row.Caption->setGeometry(rect(720, top, 2175, 240));
 
         row.Bar = new QScrollBar(Qt::Horizontal, Frame1);
+        KeepDefaultText(*row.Bar);
         row.Bar->setObjectName(QLatin1String(row.BarName));
         row.Bar->setRange(row.Range.Minimum, row.Range.Maximum);
         row.Bar->setPageStep(row.Range.LargeChange);

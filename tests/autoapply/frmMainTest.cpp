@@ -70,6 +70,12 @@ TEST_F(Editor, ShowsTheControlsAsDesigned) {
     EXPECT_EQ(w.size(), QSize(433, 353));  // 6495 × 5295 twips at 15 twips a pixel
     EXPECT_EQ(w.Frame1->title(), "  Double Click Configuration");
     EXPECT_EQ(w.Frame2->title(), " System Information");
+    // Magenta caption, blue bold value labels, the ends as any label.
+    EXPECT_EQ(w.Frame1->palette().color(QPalette::WindowText), QColor(255, 0, 255));
+    EXPECT_EQ(w.lblTT->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_TRUE(w.lblHH->font().bold());
+    EXPECT_EQ(w.Label1[0]->palette().color(QPalette::WindowText),
+              w.Frame2->palette().color(QPalette::WindowText));
     const std::vector<QString> ends{"100", "900", "0", "64", "0", "64"};
     for (std::size_t i = 0; i < ends.size(); ++i) {
         EXPECT_EQ(w.Label1[i]->text(), ends[i]);
