@@ -17,3 +17,11 @@ set(TOUCHSCREEN_CONFIGURED_DATA_DIR \"${TOUCHSCREEN_DATA_DIR}\")
 set(TOUCHSCREEN_SYSCONFDIR \"${CMAKE_INSTALL_SYSCONFDIR}\")
 ")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/WriteInstallRecord.cmake)
+
+# autoapply at logon, and its editor among the desktop's applications.
+install(CODE "
+set(TOUCHSCREEN_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+set(TOUCHSCREEN_DATAROOTDIR \"${CMAKE_INSTALL_DATAROOTDIR}\")
+set(TOUCHSCREEN_PACKAGING \"${PROJECT_SOURCE_DIR}/packaging\")
+")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallLogonEntries.cmake)

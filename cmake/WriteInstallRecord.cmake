@@ -14,16 +14,8 @@ if(NOT prefix STREQUAL TOUCHSCREEN_CONFIGURED_PREFIX
     set(data_dir "${prefix}/${data_rest}")
 endif()
 
-# GNUInstallDirs' rule: /usr and / keep their configuration in /etc, /opt/x in /etc/opt/x.
-if(IS_ABSOLUTE "${TOUCHSCREEN_SYSCONFDIR}")
-    set(sysconf_dir "${TOUCHSCREEN_SYSCONFDIR}")
-elseif(prefix STREQUAL "/" OR prefix STREQUAL "/usr")
-    set(sysconf_dir "/${TOUCHSCREEN_SYSCONFDIR}")
-elseif(prefix MATCHES "^/opt/(.*)")
-    set(sysconf_dir "/${TOUCHSCREEN_SYSCONFDIR}/opt/${CMAKE_MATCH_1}")
-else()
-    set(sysconf_dir "${prefix}/${TOUCHSCREEN_SYSCONFDIR}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/SysconfFolder.cmake)
+touchscreen_sysconf_folder("${prefix}" "${TOUCHSCREEN_SYSCONFDIR}" sysconf_dir)
 set(record_file "$ENV{DESTDIR}${sysconf_dir}/touchscreen/machine.reg")
 
 message(STATUS "Installation record: ${record_file}")
