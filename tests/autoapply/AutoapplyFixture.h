@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -40,6 +41,9 @@ public:
     bool SystemParametersInfoA(std::uint32_t action, std::int32_t value,
                                std::uint32_t flags) override {
         calls.push_back({action, value, flags});
+        if (onCall) {
+            onCall();
+        }
         if (failing.contains(action)) {
             return false;
         }
@@ -75,6 +79,7 @@ public:
         bool operator==(const Call&) const = default;
     };
     std::vector<Call> calls;
+    std::function<void()> onCall;
     std::set<std::uint32_t> failing;
     std::map<std::uint32_t, std::int32_t> values;
 };

@@ -282,7 +282,25 @@ protected:
 
 TEST_F(NormalStart, AppliesTheStoredValuesWaitsAndEnds) {
     StoreSettings(400, 10, 12);
+    // The settings are applied before the pause, with the window up.
+    int processedAtApply = -1;
+    bool shownAtApply = false;
+    live.onCall = [&] {
+        if (processedAtApply < 0) {
+            processedAtApply = clock.processed;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                shownAtApply = shownAtApply || (top->objectName() == "frmMain" && top->isVisible());
+            }
+        }
+    };
     const Started started = Run("/SDC more");
+    EXPECT_LE(processedAtApply, 1);
+    EXPECT_TRUE(shownAtApply);
+    EXPECT_GE(clock.processed, 10);
+    // Unloaded after the pause.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(top->objectName() == "frmMain" && top->isVisible());
+    }
     EXPECT_EQ(started.Window, nullptr);
     EXPECT_EQ(started.ExitCode, 0);
     EXPECT_TRUE(boxes.empty());
