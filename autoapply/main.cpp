@@ -29,6 +29,8 @@ void OnTerminate(int) {
 int main(int argc, char** argv) {
     const std::string arguments = autoapply::ArgumentText(argc, argv);
     QApplication app(argc, argv);
+    // Only OK and Cancel end the program; while About shows, no window of ours may be visible.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     platform::desktop::InstanceLock lock(platform::desktop::InstanceLock::DefaultFolder(),
                                          "autoapply");
