@@ -235,6 +235,10 @@ TEST_F(VirtualButtonTest, StoredManualDragDropBecomesAutomaticOnlyWhenApplied) {
     VirtualButtonModel& loaded = Load(4, 1, {0, 2, 3, 1});
     EXPECT_EQ(loaded.Pending().AutoMode, 1);
     EXPECT_FALSE(loaded.ApplyEnabled());
+    // Clicking the chosen option is no choice at all.
+    loaded.ChooseMode(4);
+    loaded.ChooseFunction(1);
+    EXPECT_FALSE(loaded.ApplyEnabled());
     EXPECT_EQ(loaded.Ok(), std::nullopt);
     EXPECT_TRUE(Sent().empty());
 
@@ -244,6 +248,8 @@ TEST_F(VirtualButtonTest, StoredManualDragDropBecomesAutomaticOnlyWhenApplied) {
         {"function", [](auto& m) { m.ChooseFunction(0); m.ChooseFunction(1); }},
         {"beep", [](auto& m) { m.ChooseBeep(0); m.ChooseBeep(1); }},
         {"automatic mode", [](auto& m) { m.ChooseAutoMode(); }},
+        // A list choice recomputes Apply even when it changes nothing.
+        {"the shown time", [](auto& m) { m.ChooseToggleOn(2); }},
     };
     for (const auto& [name, act] : roundTrips) {
         SCOPED_TRACE(name);
