@@ -70,6 +70,8 @@ std::string FeedbackSoundModel::SummaryText() const {
     return shell::FeedbackSoundText(texts_, link_.Config.FeedbackSound);
 }
 
-void FeedbackSoundModel::Applied() { soundTestEnabled_ = link_.Config.FeedbackSound == Silence; }
+void FeedbackSoundModel::Applied() {
+    soundTestEnabled_ = link_.Config.FeedbackSound == Silence;
+}
 
 }  // namespace ctlpanel::dialogs

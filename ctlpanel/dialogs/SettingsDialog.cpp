@@ -17,7 +17,9 @@ BarValue::BarValue(int minimum, int maximum, int smallChange, int largeChange, i
     }
 }
 
-int BarValue::Clamp(int v) const { return std::clamp(v, minimum_, maximum_); }
+int BarValue::Clamp(int v) const {
+    return std::clamp(v, minimum_, maximum_);
+}
 
 bool BarValue::MoveTo(int position) {
     const int clamped = Clamp(position);

@@ -37,7 +37,7 @@ public:
     static constexpr int DragDropMode = 4;
     static constexpr const char* AutoModeItem = " Automatic Mode";
     static constexpr std::array<const char*, 2> FunctionCaptions = {"Disable ( Off )",
-                                                                   "Enable  ( On )"};
+                                                                    "Enable  ( On )"};
     static constexpr std::array<const char*, 2> BeepItems = {"Off", "On"};
 
     // Reloads pending from link.Config and runs the load's selections.

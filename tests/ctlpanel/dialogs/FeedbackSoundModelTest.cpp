@@ -67,7 +67,8 @@ TEST_F(FeedbackSoundTest, ApplyFollowsWhetherAnythingDiffersFromTheStoredValues)
         {"all away, two back",
          [](auto& m) { m.ChooseOption(1); m.MoveTone(300); m.MoveDuration(20);
                        m.ChooseOption(2); m.MoveTone(1000); }, true},
-        {"no option outside the table", [](auto& m) { m.ChooseOption(5); m.ChooseOption(0); }, false},
+        {"no option outside the table",
+         [](auto& m) { m.ChooseOption(5); m.ChooseOption(0); }, false},
     };
     Open();  // touch down only, tone 1000, duration 30
     for (const Case& c : cases) {
@@ -91,7 +92,8 @@ TEST_F(FeedbackSoundTest, ApplySendsTheFeedbackSectionAndEverythingElseAsRead) {
     const auto summary = m.Apply();
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0],
-              AsReadWith(WriteFeedbackSoundCommand, {{23, 4}, {24, 0x88}, {25, 0x13}, {26, 50}, {27, 0}}));
+              AsReadWith(WriteFeedbackSoundCommand,
+                         {{23, 4}, {24, 0x88}, {25, 0x13}, {26, 50}, {27, 0}}));
     EXPECT_EQ(Link().Config.FeedbackSound, 4);
     EXPECT_EQ(Link().Config.FeedbackTone, 5000);
     EXPECT_EQ(Link().Config.FeedbackDuration, 50);
@@ -108,7 +110,10 @@ TEST_F(FeedbackSoundTest, ApplySendsTheFeedbackSectionAndEverythingElseAsRead) {
 }
 
 TEST_F(FeedbackSoundTest, BarsStepByTheirChanges) {
-    FeedbackSoundModel& m = Load([](ControllerConfig& c) { c.FeedbackTone = 200; c.FeedbackDuration = 10; });
+    FeedbackSoundModel& m = Load([](ControllerConfig& c) {
+        c.FeedbackTone = 200;
+        c.FeedbackDuration = 10;
+    });
     EXPECT_EQ(m.ToneLabel(), "200");
     EXPECT_EQ(m.DurationLabel(), "10");
     EXPECT_EQ(m.Tone().Stepped(+1, true), 300);

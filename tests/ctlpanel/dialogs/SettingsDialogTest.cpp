@@ -11,6 +11,7 @@
 
 using namespace ctlpanel::dialogs;
 using namespace dialogs_test;
+using ctlpanel::shell::OptionTexts;
 
 namespace {
 
@@ -61,8 +62,7 @@ TEST(BarValueTest, StepsStopAtTheEnds) {
 // The pattern as each dialog has it: how to open it and one change that enables Apply.
 struct DialogCase {
     const char* name;
-    std::function<std::unique_ptr<SettingsDialog>(ControllerLink&, const ctlpanel::shell::OptionTexts&)>
-        open;
+    std::function<std::unique_ptr<SettingsDialog>(ControllerLink&, const OptionTexts&)> open;
     std::function<void(SettingsDialog&)> change;
     std::uint8_t command;
 };
@@ -71,7 +71,9 @@ std::vector<DialogCase> Dialogs() {
     static VirtualButtonPending pending;
     return {
         {"feedback sound",
-         [](ControllerLink& l, const auto& t) { return std::make_unique<FeedbackSoundModel>(l, t); },
+         [](ControllerLink& l, const auto& t) {
+             return std::make_unique<FeedbackSoundModel>(l, t);
+         },
          [](SettingsDialog& d) { static_cast<FeedbackSoundModel&>(d).ChooseOption(4); }, 4},
         {"virtual button",
          [](ControllerLink& l, const auto& t) {

@@ -10,6 +10,7 @@ using ctlpanel::shell::VirtualButtonText;
 namespace {
 
 constexpr std::uint8_t WriteButtonModeCommand = 3;
+const std::string DragDropAutomatic = "Drag Drop Mode, RBF Enable ( Automatic Mode )";
 
 // Byte 16 onwards of the configuration report: mode, function, automatic, on, off, beep.
 void SetButton(ControllerConfig& c, std::uint8_t mode, std::uint8_t rbf,
@@ -112,7 +113,8 @@ TEST_F(VirtualButtonTest, EnablingRuleAtLoad) {
         {4, 1, 2, true, true, 1, 4, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.mode) << "/" << int(c.rbf) << "/" << int(c.autoMode));
+        SCOPED_TRACE(testing::Message()
+                     << int(c.mode) << "/" << int(c.rbf) << "/" << int(c.autoMode));
         VirtualButtonModel& m = Load(c.mode, c.rbf, {c.autoMode, 3, 3, 1});
         EXPECT_EQ(m.AutoModeEnabled(), c.autoModeEnabled);
         EXPECT_EQ(m.TimingEnabled(), c.timingEnabled);
@@ -146,8 +148,11 @@ TEST_F(VirtualButtonTest, ChangedRuleFromDragDropWithAutomaticTiming) {
         {"function off and on", [](auto& m) { m.ChooseFunction(0); m.ChooseFunction(1); }, false},
         {"times changed in another mode count there",
          [](auto& m) { m.ChooseToggleOn(0); m.ChooseMode(1); m.ChooseMode(4); }, true},
-        {"items outside the lists", [](auto& m) { m.ChooseToggleOn(10); m.ChooseBeep(2); m.ChooseMode(5);
-                                                   m.ChooseFunction(2); }, false},
+        {"items outside the lists",
+         [](auto& m) {
+             m.ChooseToggleOn(10); m.ChooseBeep(2); m.ChooseMode(5); m.ChooseFunction(2);
+         },
+         false},
     };
     Open();  // drag drop, function on, automatic, on 3, off 3, beep 1
     for (const Case& c : cases) {
@@ -170,7 +175,7 @@ TEST_F(VirtualButtonTest, ApplySendsTheButtonSectionAndEverythingElseAsRead) {
     EXPECT_EQ(Sent()[0], AsReadWith(WriteButtonModeCommand, {{19, 9}, {20, 0}, {21, 0}}));
     EXPECT_EQ(Link().Config.RightButtonAuto, (std::array<std::uint8_t, 4>{1, 9, 0, 0}));
     EXPECT_EQ(summary, VirtualButtonText(texts, Sent()[0][16], Sent()[0][17], Sent()[0][18]));
-    EXPECT_EQ(summary, "Drag Drop Mode, RBF Enable ( Automatic Mode )");
+    EXPECT_EQ(summary, DragDropAutomatic);
     EXPECT_FALSE(m.ApplyEnabled());
     m.ChooseToggleOn(2);
     EXPECT_TRUE(m.ApplyEnabled()) << "compared with the values just applied";
@@ -243,7 +248,8 @@ TEST_F(VirtualButtonTest, StoredManualDragDropBecomesAutomaticOnlyWhenApplied) {
     EXPECT_TRUE(Sent().empty());
 
     // Any change followed by a change back leaves Apply enabled.
-    const std::vector<std::pair<const char*, std::function<void(VirtualButtonModel&)>>> roundTrips = {
+    using Act = std::function<void(VirtualButtonModel&)>;
+    const std::vector<std::pair<const char*, Act>> roundTrips = {
         {"mode", [](auto& m) { m.ChooseMode(3); m.ChooseMode(4); }},
         {"function", [](auto& m) { m.ChooseFunction(0); m.ChooseFunction(1); }},
         {"beep", [](auto& m) { m.ChooseBeep(0); m.ChooseBeep(1); }},
@@ -260,7 +266,7 @@ TEST_F(VirtualButtonTest, StoredManualDragDropBecomesAutomaticOnlyWhenApplied) {
     VirtualButtonModel& m = Reopen();
     m.ChooseMode(1);
     m.ChooseMode(4);
-    EXPECT_EQ(m.Apply(), "Drag Drop Mode, RBF Enable ( Automatic Mode )");
+    EXPECT_EQ(m.Apply(), DragDropAutomatic);
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0], AsReadWith(WriteButtonModeCommand, {{18, 1}}));
 }
@@ -299,13 +305,13 @@ TEST_F(VirtualButtonTest, StoredValuesNoControlCanShowAreSentBackAsRead) {
              EXPECT_EQ(m.ToggleOnSelection(), -1);
              EXPECT_EQ(m.ToggleOnText(), "6.5");
          },
-         [](auto& m) { m.ChooseBeep(0); }, {{21, 0}}, "Drag Drop Mode, RBF Enable ( Automatic Mode )"},
+         [](auto& m) { m.ChooseBeep(0); }, {{21, 0}}, DragDropAutomatic},
         {"beep 2", 4, 1, {1, 3, 3, 2},
          [](auto& m) {
              EXPECT_EQ(m.BeepSelection(), -1);
              EXPECT_EQ(m.BeepText(), "");
          },
-         [](auto& m) { m.ChooseToggleOff(0); }, {{20, 0}}, "Drag Drop Mode, RBF Enable ( Automatic Mode )"},
+         [](auto& m) { m.ChooseToggleOff(0); }, {{20, 0}}, DragDropAutomatic},
         {"automatic 2 outside drag drop", 1, 1, {2, 3, 3, 1},
          [](auto& m) { EXPECT_EQ(m.AutoModeSelection(), -1); },
          [](auto& m) { m.ChooseMode(2); }, {{16, 2}}, "Lift Off Mode, RBF Enable"},
