@@ -106,6 +106,7 @@ frmMain::frmMain(ControlPanel& panel)
     cmdCalibration = Button(*this, "cmdCalibration", "&Calibration", 480, 4500);
     shpCalibration = Box(*this, "shpCalibration", 2280, 4500, 1695);
     cboCalibration = Place(*this, new QComboBox(this), "cboCalibration", 2340, 4560, 1600, 315);
+    cboCalibration->setFont(common::DesignFont(QStringLiteral("MS Sans Serif"), 8.25, false));
     cmdSupport = Button(*this, "cmdSupport", "S&upport", 4080, 4500, 975);
     cmdExit = Button(*this, "cmdExit", "E&xit", 5160, 4500, 975);
     for (QLabel* label : {lblUsingDevice, lblVirtualButton, lblFeedbackSound, lblMouseSpeed, lblSleepTime}) {
