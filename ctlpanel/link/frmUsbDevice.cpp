@@ -75,8 +75,11 @@ frmUsbDevice::frmUsbDevice(ControllerLink& link, common::CommonContext& common,
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     cmdExit->setGeometry(common::TwipsRect(*this, 3660, 4680, 1215, 495));
 
-    connect(lstDevices, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!showingList_) ListClicked(row);
+    // A selection made by the keyboard counts as a click. Focus alone only
+    // marks a line current, which chooses nothing.
+    connect(lstDevices, &QListWidget::itemSelectionChanged, this, [this] {
+        const auto selected = lstDevices->selectedItems();
+        if (!showingList_ && !selected.isEmpty()) ListClicked(lstDevices->row(selected.first()));
     });
     connect(lstDevices, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { ListClicked(lstDevices->row(item)); });
