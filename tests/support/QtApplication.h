@@ -7,6 +7,7 @@ inline QApplication& TestApplication() {
     static int argc = 1;
     static char name[] = "touchscreen_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's test input devices outlive any static teardown order.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
