@@ -116,4 +116,25 @@ TEST_F(DeviceArrivalTest, AFailedEnumerationIsReported) {
     EXPECT_EQ(failures, std::vector<std::string>{"Fail to get device information set! (5)"});
 }
 
+// Where no monitor can be had, the program runs on without notifications.
+class RefusingNotifier : public platform::notify::DeviceNotifier {
+public:
+    bool Register(QObject*) override { return false; }
+    void Unregister() override { ++unregistered; }
+    int unregistered = 0;
+};
+
+TEST_F(DeviceArrivalTest, ARefusedRegistrationLeavesTheWindowWorking) {
+    RefusingNotifier refusing;
+    DeviceArrival withoutMonitor(link, refusing);
+    withoutMonitor.RegisterDeviceArrival(&window);
+    EXPECT_FALSE(withoutMonitor.Registered());
+    // The handler is still in front of the window: a notification from elsewhere is still seen.
+    Post(DeviceChangeEvent::Kind::Arrival, platform::notify::HidInterfaceClass);
+    EXPECT_EQ(enumerations, 1);
+    EXPECT_EQ(window.seen.size(), 1u);
+    withoutMonitor.UnregisterDeviceArrival();
+    EXPECT_EQ(refusing.unregistered, 0);  // nothing was registered, nothing to undo
+}
+
 }  // namespace
