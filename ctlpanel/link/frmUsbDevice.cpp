@@ -20,11 +20,11 @@ namespace {
 
 // The hourglass over one window while it works.
 class BusyPointer {
-public:
+  public:
     explicit BusyPointer(QWidget& window) : window_(window) { window_.setCursor(Qt::WaitCursor); }
     ~BusyPointer() { window_.unsetCursor(); }
 
-private:
+  private:
     QWidget& window_;
 };
 
@@ -79,7 +79,8 @@ frmUsbDevice::frmUsbDevice(ControllerLink& link, common::CommonContext& common,
     // marks a line current, which chooses nothing.
     connect(lstDevices, &QListWidget::itemSelectionChanged, this, [this] {
         const auto selected = lstDevices->selectedItems();
-        if (!showingList_ && !selected.isEmpty()) ListClicked(lstDevices->row(selected.first()));
+        if (!showingList_ && !selected.isEmpty())
+            ListClicked(lstDevices->row(selected.first()));
     });
     connect(lstDevices, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { ListClicked(lstDevices->row(item)); });
@@ -89,11 +90,13 @@ frmUsbDevice::frmUsbDevice(ControllerLink& link, common::CommonContext& common,
     });
     connect(cmdOK, &QPushButton::clicked, this, [this] { Validate(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] {
-        if (ExitRequested) ExitRequested();
+        if (ExitRequested)
+            ExitRequested();
     });
 
     link_.DevicesEnumerated = [this] {
-        if (isVisible()) ShowHidDevices();
+        if (isVisible())
+            ShowHidDevices();
     };
     Load();
 }
