@@ -19,6 +19,9 @@ struct SceneRun {
     QDir Plain;    // an installation without vendor files
     common::CommonContext Context;
     common::InstallRecord Record;
+    // What a scene's windows rely on (a bus, a registry, a program context);
+    // it outlives the windows.
+    std::vector<std::shared_ptr<void>> Owned;
     std::vector<std::unique_ptr<QWidget>> Windows;
 
     template <typename W>
@@ -37,5 +40,7 @@ struct Scene {
 
 // The windows of the common library.
 std::vector<Scene> CommonScenes();
+// The control panel's windows.
+std::vector<Scene> CtlpanelScenes();
 // The window of autoapply in its two modes.
 std::vector<Scene> AutoapplyScenes();

@@ -16,6 +16,9 @@ namespace {
 
 std::vector<Scene> AllScenes() {
     std::vector<Scene> scenes = CommonScenes();
+    for (Scene& scene : CtlpanelScenes()) {
+        scenes.push_back(std::move(scene));
+    }
     for (Scene& scene : AutoapplyScenes()) {
         scenes.push_back(std::move(scene));
     }

@@ -31,9 +31,23 @@ Windows Registry Editor Version 5.00
 REG
 fi
 
+export TOUCHSCREEN_SIM_CONTROL="$demo/control"
+
 echo "== Simulated bus ${TOUCHSCREEN_SIM:-(built-in scenario: one controller, one keyboard)}"
-"$build/tools/ctlprobe"
+"$build/tools/ctlprobe" || true
 echo
-echo "Reports the simulated controller received: $TOUCHSCREEN_SIM_LOG"
-echo "The control panel's windows are not built yet; this demo stops after listing the"
-echo "controllers and reading the settings of the first one."
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+    echo "There is no display here for the control panel's windows. Run the demo in a"
+    echo "desktop session, or on a virtual display (package xvfb):"
+    echo "    xvfb-run -a ./run demo"
+    echo "or look at pictures of every window instead (see docs/pictures.md)."
+    exit 1
+fi
+
+echo "== Control panel (ctlpanel) on the simulated bus"
+echo "While it runs, plug and pull a second controller from another terminal:"
+echo "    scripts/simctl plug 1-3"
+echo "    scripts/simctl unplug 1-3"
+echo "Reports the simulated controllers receive: $TOUCHSCREEN_SIM_LOG"
+exec "$build/ctlpanel/ctlpanel"

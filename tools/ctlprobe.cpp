@@ -19,13 +19,14 @@ using namespace ctlpanel::link;
 namespace {
 
 void PrintConfig(const ControllerConfig& c) {
-    std::printf("  calibration   left %d, centre %d, right %d; top %d, centre %d, bottom %d; direction %u\n",
-                c.CalLeft, c.CalCenterX, c.CalRight, c.CalTop, c.CalCenterY, c.CalBottom,
-                c.CalDirection);
+    std::printf(
+        "  calibration   left %d, centre %d, right %d; top %d, centre %d, bottom %d; direction "
+        "%u\n",
+        c.CalLeft, c.CalCenterX, c.CalRight, c.CalTop, c.CalCenterY, c.CalBottom, c.CalDirection);
     std::printf("  power down    %u (x 10 s, 0 = never)\n", c.PowerDownTime);
-    std::printf("  button mode   %u, right button %s, auto %u, on %u, off %u, beep %u\n", c.ButtonMode,
-                c.RightButtonFunction ? "on" : "off", c.RightButtonAuto[0], c.RightButtonAuto[1],
-                c.RightButtonAuto[2], c.RightButtonAuto[3]);
+    std::printf("  button mode   %u, right button %s, auto %u, on %u, off %u, beep %u\n",
+                c.ButtonMode, c.RightButtonFunction ? "on" : "off", c.RightButtonAuto[0],
+                c.RightButtonAuto[1], c.RightButtonAuto[2], c.RightButtonAuto[3]);
     std::printf("  feedback      sound %u, tone %d, duration %d\n", c.FeedbackSound, c.FeedbackTone,
                 c.FeedbackDuration);
 }
@@ -38,8 +39,9 @@ void PrintInstallation() {
                     installation.Record.VenderName.c_str(), installation.Record.InstallPath.c_str(),
                     registry.Locations().MachineFile.c_str());
     } else {
-        std::printf("No complete installation record in %s: the control panel will refuse to start.\n",
-                    registry.Locations().MachineFile.c_str());
+        std::printf(
+            "No complete installation record in %s: the control panel will refuse to start.\n",
+            registry.Locations().MachineFile.c_str());
     }
 }
 
@@ -71,8 +73,9 @@ int main(int argc, char** argv) {
     std::int16_t selected = -1;
     for (std::int16_t i = 0; i < link.Devices.DeviceCount; ++i) {
         const HidDeviceEntry& row = link.Devices.Rows[static_cast<std::size_t>(i)];
-        std::printf("Device #%u %s ( %04X-%04X-%04X )  %s\n", row.DevInst, row.ProductString.c_str(),
-                    row.VendorID, row.ProductID, row.VersionNumber, row.DevicePath.c_str());
+        std::printf("Device #%u %s ( %04X-%04X-%04X )  %s\n", row.DevInst,
+                    row.ProductString.c_str(), row.VendorID, row.ProductID, row.VersionNumber,
+                    row.DevicePath.c_str());
         if (selected < 0 && (chosen == 0 || row.DevInst == static_cast<std::uint32_t>(chosen))) {
             selected = i;
         }

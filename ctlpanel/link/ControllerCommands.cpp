@@ -41,9 +41,15 @@ bool ReadConfig(ControllerLink& link) {
     return true;
 }
 
-bool WriteCalibration(ControllerLink& link) { return SetFeatureReport(link, Command::WriteCalibration); }
-bool WritePowerSave(ControllerLink& link) { return SetFeatureReport(link, Command::WritePowerSave); }
-bool WriteButtonMode(ControllerLink& link) { return SetFeatureReport(link, Command::WriteButtonMode); }
+bool WriteCalibration(ControllerLink& link) {
+    return SetFeatureReport(link, Command::WriteCalibration);
+}
+bool WritePowerSave(ControllerLink& link) {
+    return SetFeatureReport(link, Command::WritePowerSave);
+}
+bool WriteButtonMode(ControllerLink& link) {
+    return SetFeatureReport(link, Command::WriteButtonMode);
+}
 bool WriteFeedbackSound(ControllerLink& link) {
     return SetFeatureReport(link, Command::WriteFeedbackSound);
 }

@@ -56,8 +56,8 @@ bool OpenController(ControllerLink& link) {
         link.Connection.ControllerHandle = InvalidHidHandle;
         return false;
     }
-    link.Connection.ControllerHandle =
-        link.Bus.Open(link.Devices.Rows[static_cast<std::size_t>(index)].DevicePath, OpenAccess::None);
+    link.Connection.ControllerHandle = link.Bus.Open(
+        link.Devices.Rows[static_cast<std::size_t>(index)].DevicePath, OpenAccess::None);
     return link.Connection.ControllerHandle != InvalidHidHandle;
 }
 
@@ -96,6 +96,8 @@ std::string ErrorCodeText(std::uint32_t code) {
     return std::string("Error: ") + digits + "h";
 }
 
-std::string LastErrorText(const platform::hid::HidBus& bus) { return ErrorCodeText(bus.LastError()); }
+std::string LastErrorText(const platform::hid::HidBus& bus) {
+    return ErrorCodeText(bus.LastError());
+}
 
 }  // namespace ctlpanel::link

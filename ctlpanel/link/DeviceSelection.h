@@ -7,7 +7,8 @@
 
 namespace ctlpanel::link {
 
-// "0" repeated width times before value in upper-case hexadecimal, cut to the last width characters.
+// "0" repeated width times before value in upper-case hexadecimal, cut to the last width
+// characters.
 std::string PadHex(unsigned value, std::size_t width);
 // "Device #3 Touch Controller ( 16FD-5453-0100 )"
 std::string ListLine(const HidDeviceEntry& row);
@@ -22,7 +23,7 @@ struct DeviceListState {
 
 // The device dialog's behaviour without its widgets.
 class DeviceSelection {
-public:
+  public:
     static constexpr const char* ValidateTitle = "  Validate USB Device";
 
     explicit DeviceSelection(ControllerLink& link) : link_(link) {}
@@ -50,7 +51,7 @@ public:
 
     const DeviceListState& List() const { return list_; }
 
-private:
+  private:
     ControllerLink& link_;
     DeviceListState list_;
 };

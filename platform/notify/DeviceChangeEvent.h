@@ -12,11 +12,13 @@ inline const QString HidInterfaceClass = QStringLiteral("hidraw");
 // posted to the registered window, so it arrives on the user-interface thread
 // whether the window is shown or hidden.
 class DeviceChangeEvent : public QEvent {
-public:
+  public:
     enum class Kind { Arrival, RemoveComplete, Other };
 
     DeviceChangeEvent(Kind kind, QString interfaceClass, QString name)
-        : QEvent(EventType()), kind_(kind), interfaceClass_(std::move(interfaceClass)),
+        : QEvent(EventType()),
+          kind_(kind),
+          interfaceClass_(std::move(interfaceClass)),
           name_(std::move(name)) {}
 
     static QEvent::Type EventType();
@@ -25,7 +27,7 @@ public:
     const QString& interfaceClass() const { return interfaceClass_; }
     const QString& name() const { return name_; }
 
-private:
+  private:
     Kind kind_;
     QString interfaceClass_;
     QString name_;

@@ -14,11 +14,12 @@ bool SimNotifier::Register(QObject* window) {
         if (!window_) {
             return;
         }
-        const auto kind = change == sim::SimBus::Change::Plugged ? DeviceChangeEvent::Kind::Arrival
-                                                                 : DeviceChangeEvent::Kind::RemoveComplete;
+        const auto kind = change == sim::SimBus::Change::Plugged
+                              ? DeviceChangeEvent::Kind::Arrival
+                              : DeviceChangeEvent::Kind::RemoveComplete;
         // Posted, not sent: a real notification never interrupts the code that plugged the device.
-        QCoreApplication::postEvent(window_, new DeviceChangeEvent(kind, HidInterfaceClass,
-                                                                   QString::fromStdString(path)));
+        QCoreApplication::postEvent(
+            window_, new DeviceChangeEvent(kind, HidInterfaceClass, QString::fromStdString(path)));
     });
     const char* controlPath = std::getenv("TOUCHSCREEN_SIM_CONTROL");
     if (controlPath != nullptr && *controlPath != '\0' && !control_) {

@@ -19,7 +19,9 @@ int UdevActionKind(const char* action) {
     return static_cast<int>(DeviceChangeEvent::Kind::Other);
 }
 
-UdevNotifier::~UdevNotifier() { Unregister(); }
+UdevNotifier::~UdevNotifier() {
+    Unregister();
+}
 
 bool UdevNotifier::Register(QObject* window) {
     Unregister();
@@ -34,7 +36,8 @@ bool UdevNotifier::Register(QObject* window) {
         return false;
     }
     window_ = window;
-    socket_ = std::make_unique<QSocketNotifier>(udev_monitor_get_fd(monitor_), QSocketNotifier::Read);
+    socket_ =
+        std::make_unique<QSocketNotifier>(udev_monitor_get_fd(monitor_), QSocketNotifier::Read);
     QObject::connect(socket_.get(), &QSocketNotifier::activated, [this] { Receive(); });
     return true;
 }
@@ -55,11 +58,14 @@ void UdevNotifier::Unregister() {
 void UdevNotifier::Receive() {
     // Drain everything queued, so one wake-up never leaves events behind.
     while (udev_device* device = udev_monitor_receive_device(monitor_)) {
-        const auto kind = static_cast<DeviceChangeEvent::Kind>(UdevActionKind(udev_device_get_action(device)));
+        const auto kind =
+            static_cast<DeviceChangeEvent::Kind>(UdevActionKind(udev_device_get_action(device)));
         const char* node = udev_device_get_devnode(device);
-        const QString name = QString::fromUtf8(node != nullptr ? node : udev_device_get_syspath(device));
+        const QString name =
+            QString::fromUtf8(node != nullptr ? node : udev_device_get_syspath(device));
         if (window_) {
-            QCoreApplication::postEvent(window_, new DeviceChangeEvent(kind, HidInterfaceClass, name));
+            QCoreApplication::postEvent(window_,
+                                        new DeviceChangeEvent(kind, HidInterfaceClass, name));
         }
         udev_device_unref(device);
     }

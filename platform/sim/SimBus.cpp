@@ -25,9 +25,10 @@ void SimBus::Plug(SimDevice device) {
 }
 
 bool SimBus::Unplug(const std::string& port, int interface) {
-    auto it = std::find_if(devices_.begin(), devices_.end(), [&](const std::shared_ptr<Plugged>& p) {
-        return p->Device.Port == port && p->Device.Interface == interface;
-    });
+    auto it =
+        std::find_if(devices_.begin(), devices_.end(), [&](const std::shared_ptr<Plugged>& p) {
+            return p->Device.Port == port && p->Device.Interface == interface;
+        });
     if (it == devices_.end()) {
         return false;
     }
@@ -83,9 +84,9 @@ bool SimBus::EnumerateInterfaces(std::vector<hid::HidInterface>& interfaces) {
 }
 
 hid::HidHandle SimBus::Open(const std::string& devicePath, hid::OpenAccess access) {
-    auto it = std::find_if(devices_.begin(), devices_.end(), [&](const std::shared_ptr<Plugged>& p) {
-        return PathOf(p->Device) == devicePath;
-    });
+    auto it = std::find_if(
+        devices_.begin(), devices_.end(),
+        [&](const std::shared_ptr<Plugged>& p) { return PathOf(p->Device) == devicePath; });
     if (it == devices_.end()) {
         Fail(ENOENT);
         return hid::InvalidHidHandle;

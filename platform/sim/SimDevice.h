@@ -32,7 +32,8 @@ struct SimDevice {
 };
 
 // A device of another vendor: it has no use for our reports.
-inline SimDevice ForeignDevice(const std::string& port, const std::string& product = "USB Keyboard") {
+inline SimDevice ForeignDevice(const std::string& port,
+                               const std::string& product = "USB Keyboard") {
     SimDevice device;
     device.Port = port;
     device.Attributes = {0x1a2b, 0x0101, 0x0110};

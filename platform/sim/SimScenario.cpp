@@ -136,9 +136,12 @@ bool ApplyDeviceKey(DeviceBeingRead& d, const std::string& key, const std::strin
         }
         return true;
     }
-    if (key == "vendor") return hex16(d.Device.Attributes.VendorID);
-    if (key == "product") return hex16(d.Device.Attributes.ProductID);
-    if (key == "version") return hex16(d.Device.Attributes.VersionNumber);
+    if (key == "vendor")
+        return hex16(d.Device.Attributes.VendorID);
+    if (key == "product")
+        return hex16(d.Device.Attributes.ProductID);
+    if (key == "version")
+        return hex16(d.Device.Attributes.VersionNumber);
     if (key == "product-string") {
         d.Device.ProductString = value;
         return true;
@@ -169,11 +172,16 @@ bool ApplyDeviceKey(DeviceBeingRead& d, const std::string& key, const std::strin
         d.Touches.push_back(sample);
         return true;
     }
-    if (key == "fault-open") return errno_value(d.Device.Faults.OpenError);
-    if (key == "fault-open-write") return errno_value(d.Device.Faults.OpenWriteError);
-    if (key == "fault-attributes") return errno_value(d.Device.Faults.AttributesError);
-    if (key == "fault-product-string") return errno_value(d.Device.Faults.ProductStringError);
-    if (key == "fault-feature") return errno_value(d.Device.Faults.FeatureError);
+    if (key == "fault-open")
+        return errno_value(d.Device.Faults.OpenError);
+    if (key == "fault-open-write")
+        return errno_value(d.Device.Faults.OpenWriteError);
+    if (key == "fault-attributes")
+        return errno_value(d.Device.Faults.AttributesError);
+    if (key == "fault-product-string")
+        return errno_value(d.Device.Faults.ProductStringError);
+    if (key == "fault-feature")
+        return errno_value(d.Device.Faults.FeatureError);
     why = "a known key";
     return false;
 }
@@ -212,7 +220,8 @@ bool ParseSimScenario(const std::string& text, SimScenario& scenario, std::strin
             } else if (line == "[bus]") {
                 inBus = true;
             } else {
-                return fail("unknown section " + line + " (expected [bus], [controller] or [device])");
+                return fail("unknown section " + line +
+                            " (expected [bus], [controller] or [device])");
             }
             continue;
         }

@@ -17,16 +17,9 @@
 #include "platform/desktop/FakeWindowList.h"
 #include "platform/desktop/LiveDoubleClick.h"
 #include "platform/registry/Registry.h"
+#include "support/QtApplication.h"
 #include "support/TempDir.h"
 
-inline QApplication& TestApplication() {
-    static int argc = 1;
-    static char name[] = "autoapply_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's test input devices outlive any static of ours.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 inline std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -17,7 +17,7 @@ inline std::string BusKindName(const testing::TestParamInfo<BusKind>& info) {
 }
 
 class OnEveryBus : public testing::TestWithParam<BusKind> {
-protected:
+  protected:
     void SetUp() override {
         if (GetParam() == BusKind::Sim) {
             bus_ = MakeSimTestBus();
@@ -37,9 +37,10 @@ protected:
 
     TestBus& Bus() { return *bus_; }
 
-private:
+  private:
     std::unique_ptr<TestBus> bus_;
 };
 
-#define ON_EVERY_BUS(suite) \
-    INSTANTIATE_TEST_SUITE_P(Buses, suite, testing::Values(BusKind::Sim, BusKind::Hidraw), BusKindName)
+#define ON_EVERY_BUS(suite)                                                                \
+    INSTANTIATE_TEST_SUITE_P(Buses, suite, testing::Values(BusKind::Sim, BusKind::Hidraw), \
+                             BusKindName)

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <memory>
 
-#include "QtApplication.h"
+#include "support/QtApplication.h"
 #include "common/CommonContext.h"
 #include "common/InstallRecord.h"
 #include "common/WindowHeader.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "QtApplication.h"
+#include "support/QtApplication.h"
 #include "common/MessageBoxes.h"
 #include "common/QtBoxAnswerer.h"
 #include "common/ScriptedBoxes.h"

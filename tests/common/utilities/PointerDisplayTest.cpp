@@ -3,7 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include "QtApplication.h"
+#include "support/QtApplication.h"
 #include "common/PointerDisplay.h"
 
 using platform::desktop::CursorCounter;

@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "QtApplication.h"
+#include "support/QtApplication.h"
 #include "common/ScreenLayout.h"
 #include "common/Twips.h"
 #include "common/WindowPlacement.h"

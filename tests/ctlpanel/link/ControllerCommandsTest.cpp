@@ -20,7 +20,7 @@ namespace {
 
 // One controller on the bus, enumerated, selected and opened, its firmware at hand.
 class OpenControllerTest : public OnEveryBus {
-protected:
+  protected:
     void SetUp() override {
         OnEveryBus::SetUp();
         if (IsSkipped()) {
@@ -38,7 +38,8 @@ protected:
     ControllerLink& Link() { return *link_; }
     SimController& Firmware() { return *device_.Firmware; }
     Bytes LastReceived() const {
-        return device_.Firmware->Received().empty() ? Bytes{} : device_.Firmware->Received().back().bytes;
+        return device_.Firmware->Received().empty() ? Bytes{}
+                                                    : device_.Firmware->Received().back().bytes;
     }
     static Bytes Factory() {
         const auto c = SimController::FactoryConfiguration();
@@ -80,16 +81,35 @@ struct WriteCase {
 
 TEST_P(OpenControllerTest, EachWriteSendsItsSectionAndEverythingElseAsRead) {
     const std::vector<WriteCase> cases = {
-        {"calibration", 1, [](ControllerConfig& c) { c.CalLeft = -2; c.CalDirection = 5; },
-         WriteCalibration, {{2, 0xfe}, {3, 0xff}, {14, 5}}},
-        {"power save", 2, [](ControllerConfig& c) { c.PowerDownTime = 30; }, WritePowerSave,
+        {"calibration",
+         1,
+         [](ControllerConfig& c) {
+             c.CalLeft = -2;
+             c.CalDirection = 5;
+         },
+         WriteCalibration,
+         {{2, 0xfe}, {3, 0xff}, {14, 5}}},
+        {"power save",
+         2,
+         [](ControllerConfig& c) { c.PowerDownTime = 30; },
+         WritePowerSave,
          {{15, 30}}},
-        {"button mode", 3,
-         [](ControllerConfig& c) { c.ButtonMode = 1; c.RightButtonAuto[3] = 0; },
-         WriteButtonMode, {{16, 1}, {21, 0}}},
-        {"feedback sound", 4,
-         [](ControllerConfig& c) { c.FeedbackSound = 4; c.FeedbackTone = 5000; },
-         WriteFeedbackSound, {{23, 4}, {24, 0x88}, {25, 0x13}}},
+        {"button mode",
+         3,
+         [](ControllerConfig& c) {
+             c.ButtonMode = 1;
+             c.RightButtonAuto[3] = 0;
+         },
+         WriteButtonMode,
+         {{16, 1}, {21, 0}}},
+        {"feedback sound",
+         4,
+         [](ControllerConfig& c) {
+             c.FeedbackSound = 4;
+             c.FeedbackTone = 5000;
+         },
+         WriteFeedbackSound,
+         {{23, 4}, {24, 0x88}, {25, 0x13}}},
     };
     for (const WriteCase& wc : cases) {
         SCOPED_TRACE(wc.name);
@@ -207,7 +227,8 @@ TEST(ClosedControllerTest, EveryOperationFailsAndChangesOnlyTheCommandByte) {
         auto differs = [](const auto& a, const auto& b) {
             std::vector<std::size_t> at;
             for (std::size_t i = 0; i < a.size(); ++i) {
-                if (a[i] != b[i]) at.push_back(i);
+                if (a[i] != b[i])
+                    at.push_back(i);
             }
             return at;
         };

@@ -14,7 +14,8 @@ using platform::sim::SimDevice;
 
 namespace {
 
-SimDevice Controller(const std::string& port, int interface = 0, const std::string& product = "Touch Controller") {
+SimDevice Controller(const std::string& port, int interface = 0,
+                     const std::string& product = "Touch Controller") {
     SimDevice d;
     d.Port = port;
     d.Interface = interface;
@@ -23,7 +24,7 @@ SimDevice Controller(const std::string& port, int interface = 0, const std::stri
 }
 
 class DiscoveryTest : public OnEveryBus {
-protected:
+  protected:
     void SetUp() override {
         OnEveryBus::SetUp();
         if (!IsSkipped()) {
@@ -254,7 +255,10 @@ TEST(DiscoveryOnSimBusTest, ControllersBeyondTheTableAreLeftOut) {
 
 TEST(LastErrorTextTest, UpperCaseHexadecimalWithoutLeadingZeros) {
     const std::vector<std::pair<std::uint32_t, std::string>> cases = {
-        {2, "Error: 2h"}, {1167, "Error: 48Fh"}, {0, "Error: 0h"}, {0x80000005u, "Error: 80000005h"}};
+        {2, "Error: 2h"},
+        {1167, "Error: 48Fh"},
+        {0, "Error: 0h"},
+        {0x80000005u, "Error: 80000005h"}};
     for (const auto& [code, text] : cases) {
         EXPECT_EQ(ErrorCodeText(code), text);
     }

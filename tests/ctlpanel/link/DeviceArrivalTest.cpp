@@ -16,22 +16,22 @@ namespace {
 // A window stand-in that records what its own handling saw, and what the
 // device table held at that moment.
 class RecordingWindow : public QObject {
-public:
+  public:
     explicit RecordingWindow(ControllerLink& link) : link_(link) {}
     std::vector<std::pair<QEvent::Type, int>> seen;
 
-protected:
+  protected:
     bool event(QEvent* e) override {
         seen.emplace_back(e->type(), link_.Devices.DeviceCount);
         return QObject::event(e);
     }
 
-private:
+  private:
     ControllerLink& link_;
 };
 
 class DeviceArrivalTest : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         static int argc = 1;
         static char name[] = "device_arrival_tests";
@@ -114,6 +114,27 @@ TEST_F(DeviceArrivalTest, AFailedEnumerationIsReported) {
     bus.Plug(platform::sim::SimDevice{});
     QCoreApplication::processEvents();
     EXPECT_EQ(failures, std::vector<std::string>{"Fail to get device information set! (5)"});
+}
+
+// Where no monitor can be had, the program runs on without notifications.
+class RefusingNotifier : public platform::notify::DeviceNotifier {
+  public:
+    bool Register(QObject*) override { return false; }
+    void Unregister() override { ++unregistered; }
+    int unregistered = 0;
+};
+
+TEST_F(DeviceArrivalTest, ARefusedRegistrationLeavesTheWindowWorking) {
+    RefusingNotifier refusing;
+    DeviceArrival withoutMonitor(link, refusing);
+    withoutMonitor.RegisterDeviceArrival(&window);
+    EXPECT_FALSE(withoutMonitor.Registered());
+    // The handler is still in front of the window: a notification from elsewhere is still seen.
+    Post(DeviceChangeEvent::Kind::Arrival, platform::notify::HidInterfaceClass);
+    EXPECT_EQ(enumerations, 1);
+    EXPECT_EQ(window.seen.size(), 1u);
+    withoutMonitor.UnregisterDeviceArrival();
+    EXPECT_EQ(refusing.unregistered, 0);  // nothing was registered, nothing to undo
 }
 
 }  // namespace

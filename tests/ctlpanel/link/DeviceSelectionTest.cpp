@@ -31,10 +31,11 @@ SimDevice Controller(const std::string& port) {
 // The dialog's model on a simulated bus, redrawn after each enumeration as
 // the visible dialog is.
 class DeviceSelectionTest : public testing::Test {
-protected:
+  protected:
     DeviceSelectionTest() : link(bus), selection(link) {
         link.DevicesEnumerated = [this] {
-            if (visible) selection.ShowHidDevices();
+            if (visible)
+                selection.ShowHidDevices();
         };
     }
     void Start() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/desktop/X11WindowList.h"
+#include "support/Xvfb.h"
 
 using platform::desktop::WindowId;
 using platform::desktop::X11WindowList;
@@ -27,47 +28,6 @@ TEST(X11WindowList, WithoutADisplayIsEmpty) {
 }
 
 namespace {
-
-// A private X server for one test, on the first free display number.
-class Xvfb {
-public:
-    Xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-                   "640x480x24", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        pollfd p{fds[0], POLLIN, 0};
-        std::string number;
-        char c = 0;
-        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty()) {
-            display_ = ":" + number;
-        }
-    }
-    ~Xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     auto* reply = xcb_intern_atom_reply(

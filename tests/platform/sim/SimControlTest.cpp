@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <fcntl.h>
 #include <unistd.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include "platform/sim/SimControl.h"
 #include "support/TempDir.h"
@@ -49,7 +49,8 @@ TEST(SimControlTest, LinesWrittenToThePipeReachTheBus) {
     const int writer = ::open(dir.File("control").c_str(), O_WRONLY | O_NONBLOCK);
     ASSERT_GE(writer, 0);
     const std::string commands = "plug 2-2\nunplug 9-9\nplug 2-";
-    ASSERT_EQ(::write(writer, commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
+    ASSERT_EQ(::write(writer, commands.data(), commands.size()),
+              static_cast<ssize_t>(commands.size()));
     QElapsedTimer clock;
     clock.start();
     while (bus.Find("2-2", 0) == nullptr && clock.elapsed() < 5000) {

@@ -19,7 +19,8 @@ TEST(SimScenarioTest, TheDefaultIsOneControllerAndAForeignKeyboard) {
     ASSERT_EQ(scenario.Devices.size(), 2u);
     EXPECT_EQ(scenario.Devices[0].Attributes.VendorID, 0x16fd);
     ASSERT_NE(scenario.Devices[0].Firmware, nullptr);
-    EXPECT_EQ(scenario.Devices[0].Firmware->CurrentConfiguration(), SimController::FactoryConfiguration());
+    EXPECT_EQ(scenario.Devices[0].Firmware->CurrentConfiguration(),
+              SimController::FactoryConfiguration());
     EXPECT_EQ(scenario.Devices[1].Attributes.VendorID, 0x1a2b);
     EXPECT_EQ(scenario.Devices[1].Firmware, nullptr);
 }

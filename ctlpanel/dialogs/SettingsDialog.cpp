@@ -1,0 +1,56 @@
+#include "ctlpanel/dialogs/SettingsDialog.h"
+
+#include <algorithm>
+
+#include "ctlpanel/link/ControllerReports.h"
+
+namespace ctlpanel::dialogs {
+
+BarValue::BarValue(int minimum, int maximum, int smallChange, int largeChange, int value)
+    : minimum_(minimum),
+      maximum_(maximum),
+      smallChange_(smallChange),
+      largeChange_(largeChange),
+      position_(Clamp(value)) {
+    if (position_ != value) {
+        untouched_ = value;
+    }
+}
+
+int BarValue::Clamp(int v) const {
+    return std::clamp(v, minimum_, maximum_);
+}
+
+bool BarValue::MoveTo(int position) {
+    const int clamped = Clamp(position);
+    if (clamped == position_) {
+        return false;
+    }
+    position_ = clamped;
+    untouched_.reset();
+    return true;
+}
+
+int BarValue::Stepped(int direction, bool large) const {
+    const int step = large ? largeChange_ : smallChange_;
+    return Clamp(position_ + (direction < 0 ? -step : step));
+}
+
+std::optional<std::string> SettingsDialog::Apply() {
+    if (!ApplyEnabled()) {
+        return std::nullopt;
+    }
+    Store(link_.Config);
+    write_(link_);
+    applyEnabled_ = false;
+    Applied();
+    return SummaryText();
+}
+
+std::optional<std::string> SettingsDialog::Ok() {
+    std::optional<std::string> summary = Apply();
+    closed_ = true;
+    return summary;
+}
+
+}  // namespace ctlpanel::dialogs

@@ -1,0 +1,170 @@
+#include "ctlpanel/link/frmUsbDevice.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "common/Branding.h"
+#include "common/DesignFont.h"
+#include "common/MessageBoxes.h"
+#include "common/ProgramIcon.h"
+#include "common/WindowPlacement.h"
+#include "ctlpanel/link/ControllerDiscovery.h"
+
+namespace ctlpanel::link {
+
+namespace {
+
+// The hourglass over one window while it works.
+class BusyPointer {
+  public:
+    explicit BusyPointer(QWidget& window) : window_(window) { window_.setCursor(Qt::WaitCursor); }
+    ~BusyPointer() { window_.unsetCursor(); }
+
+  private:
+    QWidget& window_;
+};
+
+}  // namespace
+
+frmUsbDevice::frmUsbDevice(ControllerLink& link, common::CommonContext& common,
+                           const common::InstallRecord& record, const std::string& programTitle)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      link_(link),
+      common_(common),
+      record_(record),
+      programTitle_(programTitle),
+      selection_(link) {
+    setObjectName(QStringLiteral("frmUsbDevice"));
+    setWindowIcon(common::ProgramIcon());
+    setFixedSize(common::TwipsRect(*this, 0, 0, 6645, 5445).size());
+
+    Header = common::WindowHeader::AddTo(*this, common.VersionCaption);
+
+    shpSelection = new QFrame(this);
+    shpSelection->setObjectName(QStringLiteral("shpSelection"));
+    shpSelection->setFrameStyle(QFrame::Box | QFrame::Plain);
+    shpSelection->setGeometry(common::TwipsRect(*this, 480, 1380, 5595, 3195));
+
+    fraSelection = new QGroupBox(QStringLiteral("  USB Device Selection "), this);
+    fraSelection->setObjectName(QStringLiteral("fraSelection"));
+    fraSelection->setGeometry(common::TwipsRect(*this, 720, 1620, 5115, 2715));
+    fraSelection->setFont(common::DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    // Only the caption is magenta; the controls inside keep their colours.
+    fraSelection->setStyleSheet(QStringLiteral("QGroupBox { color: #FF00FF; }"));
+
+    lblSelect = new QLabel(QStringLiteral("Select a Touchscreen Controller:"), fraSelection);
+    lblSelect->setObjectName(QStringLiteral("lblSelect"));
+    lblSelect->move(common::TwipsRect(*this, 240, 420, 0, 0).topLeft());
+    lblSelect->setStyleSheet(QStringLiteral("color: black;"));
+    lblSelect->adjustSize();
+
+    lstDevices = new QListWidget(this);
+    lstDevices->setObjectName(QStringLiteral("lstDevices"));
+    lstDevices->setFont(common::DesignFont(QStringLiteral("MS Sans Serif"), 9.75, false));
+    lstDevices->setGeometry(common::TwipsRect(*this, 960, 2340, 4635, 1740));
+
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(common::TwipsRect(*this, 1620, 4680, 1215, 495));
+    cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    cmdExit->setGeometry(common::TwipsRect(*this, 3660, 4680, 1215, 495));
+
+    // A selection made by the keyboard counts as a click. Focus alone only
+    // marks a line current, which chooses nothing.
+    connect(lstDevices, &QListWidget::itemSelectionChanged, this, [this] {
+        const auto selected = lstDevices->selectedItems();
+        if (!showingList_ && !selected.isEmpty())
+            ListClicked(lstDevices->row(selected.first()));
+    });
+    connect(lstDevices, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ListClicked(lstDevices->row(item)); });
+    connect(lstDevices, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        ListClicked(lstDevices->row(item));
+        Validate();
+    });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { Validate(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] {
+        if (ExitRequested)
+            ExitRequested();
+    });
+
+    link_.DevicesEnumerated = [this] {
+        if (isVisible())
+            ShowHidDevices();
+    };
+    Load();
+}
+
+frmUsbDevice::~frmUsbDevice() {
+    link_.DevicesEnumerated = nullptr;
+    CloseController(link_);
+}
+
+void frmUsbDevice::Load() {
+    common::ApplyFormHeader(common_, record_, *this);
+    std::string failure;
+    if (!selection_.Load(failure)) {
+        common_.Boxes.Show({programTitle_, failure, common::box::OkOnly});
+    }
+}
+
+bool frmUsbDevice::event(QEvent* e) {
+    const bool handled = QWidget::event(e);
+    if (e->type() == QEvent::WindowActivate) {
+        Activate();
+    }
+    return handled;
+}
+
+void frmUsbDevice::Activate() {
+    selection_.Activate();
+    ShowList();
+}
+
+void frmUsbDevice::ShowHidDevices() {
+    selection_.ShowHidDevices();
+    ShowList();
+}
+
+void frmUsbDevice::ShowList() {
+    const DeviceListState& list = selection_.List();
+    showingList_ = true;
+    lstDevices->clear();
+    for (const std::string& line : list.Lines) {
+        lstDevices->addItem(QString::fromStdString(line));
+    }
+    lstDevices->setCurrentRow(list.SelectedLine);
+    if (list.SelectedLine < 0) {
+        lstDevices->clearSelection();
+    }
+    showingList_ = false;
+    cmdOK->setEnabled(list.OkEnabled);
+    cmdOK->setDefault(list.OkEnabled);
+}
+
+void frmUsbDevice::ListClicked(int row) {
+    selection_.Click(row);
+    cmdOK->setEnabled(selection_.List().OkEnabled);
+}
+
+void frmUsbDevice::Validate() {
+    const DeviceSelection::Validation result = selection_.Validate();
+    if (!result.Ok) {
+        common::ShowErrorBox(common_.Boxes, result.Message, DeviceSelection::ValidateTitle);
+        return;
+    }
+    BusyPointer busy(*this);
+    const std::string line = selection_.SelectedLine();
+    hide();
+    if (Validated) {
+        Validated(line);
+    }
+}
+
+}  // namespace ctlpanel::link

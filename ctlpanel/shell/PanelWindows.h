@@ -1,0 +1,16 @@
+#pragma once
+
+class QWidget;
+
+namespace ctlpanel::shell {
+
+struct ControlPanel;
+
+// The windows the main window opens for its buttons; each is made here and
+// only here.
+enum class PanelWindow { VirtualButton, FeedbackSound, SleepTime, Calibration, TouchTest };
+
+// A new window for the button, or null when this build has none for it.
+QWidget* CreatePanelWindow(ControlPanel& panel, PanelWindow which);
+
+}  // namespace ctlpanel::shell

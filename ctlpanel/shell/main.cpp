@@ -1,0 +1,57 @@
+// ctlpanel: the touch-screen controller's control panel. It takes no arguments;
+// the backends follow the environment (see the README).
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/MessageBoxes.h"
+#include "ctlpanel/shell/ControlPanel.h"
+#include "ctlpanel/shell/frmMain.h"
+#include "platform/desktop/InstanceLock.h"
+#include "platform/desktop/X11WindowList.h"
+#include "platform/hid/HidBus.h"
+#include "platform/notify/DeviceNotifier.h"
+#include "platform/registry/Registry.h"
+
+namespace {
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!Set("QT_QPA_PLATFORM") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr,
+                     "ctlpanel: no display to show its windows on.\n"
+                     "Run it in a desktop session, or give it a virtual one:\n"
+                     "  xvfb-run -a ctlpanel          (package xvfb)\n"
+                     "or draw off screen: QT_QPA_PLATFORM=offscreen ctlpanel\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    // The program ends when its main window unloads, not when the last window hides.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    std::string error;
+    auto bus = platform::hid::CreateHidBusFromEnvironment(error);
+    if (!bus) {
+        std::fprintf(stderr, "ctlpanel: %s\n", error.c_str());
+        return 1;
+    }
+    platform::registry::Registry registry(platform::registry::RegistryLocations::FromEnvironment());
+    platform::desktop::InstanceLock instance(platform::desktop::InstanceLock::DefaultFolder(), "ctlpanel");
+    platform::desktop::X11WindowList windows;
+    auto notifier = platform::notify::CreateDeviceNotifier(*bus);
+
+    ctlpanel::shell::ControlPanel panel(*bus, registry, common::MessageBoxes::FromEnvironment(),
+                                        *notifier, windows, instance.PreviousInstance());
+    ctlpanel::shell::frmMain main(panel);
+    if (!main.Load()) {
+        return panel.PreviousInstance ? 0 : 1;
+    }
+    return QApplication::exec();
+}

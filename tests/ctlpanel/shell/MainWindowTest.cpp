@@ -1,0 +1,296 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <cerrno>
+
+#include "common/FileExists.h"
+#include "common/WindowPlacement.h"
+#include "ctlpanel/shell/MainWindowRules.h"
+#include "ctlpanel/shell/SummaryTexts.h"
+#include "ControlPanelFixture.h"
+
+using namespace ctlpanel::shell;
+using platform::sim::SimDevice;
+
+namespace {
+
+SimDevice Controller(const std::string& port) {
+    SimDevice d;
+    d.Port = port;
+    return d;
+}
+
+TEST_F(ControlPanelTest, StartShowsTheDeviceDialogInsteadOfTheMainWindow) {
+    WriteRecord();
+    bus.Plug(Controller("1-1"));
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(main->isVisible());
+    ASSERT_TRUE(Dialog().isVisible());
+    EXPECT_EQ(Dialog().windowTitle(), "Tactilis Console");
+    ASSERT_EQ(Dialog().lstDevices->count(), 1);
+    EXPECT_EQ(Dialog().lstDevices->item(0)->text(), "Device #1 Touch Controller ( 16FD-5453-0100 )");
+    EXPECT_TRUE(Dialog().lstDevices->selectedItems().isEmpty());
+    EXPECT_FALSE(Dialog().cmdOK->isEnabled());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ControlPanelTest, DoubleClickValidatesAndTheSummaryFollowsTheControllerRead) {
+    WriteRecord();
+    SimDevice device = Controller("1-1");
+    auto config = platform::sim::SimController::FactoryConfiguration();
+    config[15] = 15;  // 2 min 30 s
+    config[16] = 2;
+    config[17] = 0;
+    config[23] = 4;
+    device.Firmware = std::make_shared<platform::sim::SimController>(config);
+    bus.Plug(device);
+    ASSERT_TRUE(Start());
+
+    QListWidget* list = Dialog().lstDevices;
+    const QRect line = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
+    EXPECT_TRUE(Dialog().cmdOK->isEnabled());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, line.center());
+    QApplication::processEvents();
+
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->lblUsingDevice->text(), "Device #1 Touch Controller ( 16FD-5453-0100 )");
+    EXPECT_EQ(main->lblVirtualButton->text(), "Lift Off Mode, RBF Disable");
+    EXPECT_EQ(main->lblFeedbackSound->text(), "Both Touch Down & Lift Off");
+    EXPECT_EQ(main->lblSleepTime->text(), "Power Down When Idle  2 Min.  30 Sec.");
+    EXPECT_NE(panel->Link.Connection.ControllerHandle, platform::hid::InvalidHidHandle);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ControlPanelTest, AFailedReadKeepsTheMainWindowHiddenAndSaysWhy) {
+    WriteRecord();
+    bus.Plug(Controller("1-1"));
+    ASSERT_TRUE(Start());
+    SimDevice refusing = Controller("1-1");
+    refusing.Faults.FeatureError = EIO;
+    bus.Plug(refusing);  // same place: the controller now refuses its reports
+    QApplication::processEvents();
+    ValidateLine(0);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(Dialog().isVisible());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, "Fail to Read From USB Device! ( Error: 5h )");
+    EXPECT_EQ(boxes[0].Title, "  Validate USB Device");
+    EXPECT_EQ(panel->Link.Connection.ControllerHandle, platform::hid::InvalidHidHandle);
+}
+
+TEST_F(ControlPanelTest, ReopeningTheDeviceDialogClosesTheConnection) {
+    WriteRecord();
+    bus.Plug(Controller("1-1"));
+    bus.Plug(Controller("1-2"));
+    ASSERT_TRUE(Start());
+    ValidateLine(1);
+    ASSERT_TRUE(main->isVisible());
+    main->cmdUsbDevice->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(Dialog().isVisible());
+    EXPECT_EQ(panel->Link.Connection.ControllerHandle, platform::hid::InvalidHidHandle);
+    EXPECT_EQ(bus.OpenHandleCount(), 0u);
+    EXPECT_EQ(Dialog().lstDevices->currentRow(), 1);
+}
+
+TEST_F(ControlPanelTest, TheListFollowsTheBusWhileTheDialogIsUp) {
+    WriteRecord();
+    bus.Plug(Controller("1-1"));
+    ASSERT_TRUE(Start());
+    ValidateLine(0);
+    main->cmdUsbDevice->click();
+    QApplication::processEvents();
+    for (int i = 0; i < 20; ++i) {  // a storm of arrivals and removals
+        bus.Plug(Controller("2-" + std::to_string(i % 3)));
+        if (i % 2 == 1) bus.Unplug("2-" + std::to_string((i + 1) % 3), 0);
+    }
+    bus.Plug(platform::sim::ForeignDevice("3-1"));
+    QApplication::processEvents();
+    const auto& table = panel->Link.Devices;
+    ASSERT_EQ(Dialog().lstDevices->count(), table.DeviceCount);
+    for (int i = 0; i < table.DeviceCount; ++i) {
+        EXPECT_EQ(Dialog().lstDevices->item(i)->text().toStdString(),
+                  ctlpanel::link::ListLine(table.Rows[static_cast<std::size_t>(i)]));
+    }
+    EXPECT_EQ(Dialog().lstDevices->currentRow(), 0);  // the chosen controller, found again
+}
+
+TEST_F(ControlPanelTest, TheLayoutClosesUpTheUnusedRows) {
+    WriteRecord();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(main->size(), common::TwipsRect(*main, 0, 0, 6645, 4920).size());
+    struct Place {
+        QWidget* control;
+        double left, top, width, height;
+    };
+    const std::vector<Place> places = {
+        {main->cmdUsbDevice, 480, 1500, 1695, 435},    {main->shpUsingDevice, 2280, 1500, 3855, 435},
+        {main->cmdVirtualButton, 480, 2100, 1695, 435}, {main->shpVirtualButton, 2280, 2100, 3855, 435},
+        {main->cmdFeedbackSound, 480, 2700, 1695, 435}, {main->shpFeedbackSound, 2280, 2700, 3855, 435},
+        {main->cmdSleepTime, 480, 3300, 1695, 435},     {main->shpSleepTime, 2280, 3300, 3855, 435},
+        {main->cmdCalibration, 480, 3900, 1695, 435},   {main->shpCalibration, 2280, 3900, 1695, 435},
+        {main->cmdSupport, 4080, 3900, 975, 435},       {main->cmdExit, 5160, 3900, 975, 435},
+    };
+    for (const Place& p : places) {
+        EXPECT_EQ(p.control->geometry(), common::TwipsRect(*main, p.left, p.top, p.width, p.height))
+            << p.control->objectName().toStdString();
+    }
+    EXPECT_EQ(main->lblSleepTime->pos(), common::TwipsRect(*main, 2400, 3420, 0, 0).topLeft());
+    EXPECT_EQ(main->cboCalibration->pos(), common::TwipsRect(*main, 2340, 3960, 0, 0).topLeft());
+    for (QWidget* unused : std::vector<QWidget*>{main->cmdSerialPort, main->cmdMouseSpeed,
+                                                 main->shpMouseSpeed, main->lblMouseSpeed}) {
+        EXPECT_TRUE(unused->isHidden());
+        EXPECT_FALSE(unused->isEnabled());
+    }
+    EXPECT_EQ(main->Header.lblSystem->text(), "Tactilis Console Version 1.0.0-USB");
+}
+
+TEST_F(ControlPanelTest, TheCalibrationModeIsWrittenBackAtEveryStart) {
+    struct Case {
+        const char* stored;
+        int shown;
+        const char* written;
+    };
+    const std::vector<Case> cases = {
+        {"\"CalibrationMode\"=dword:00000005\n", 1, "dword:00000001"},
+        {"\"CalibrationMode\"=dword:ffffffff\n", 1, "dword:00000001"},
+        {"\"CalibrationMode\"=dword:00000000\n", 0, "dword:00000000"},
+        {"\"CalibrationMode\"=\"1\"\n", 1, "dword:00000001"},
+        {"", 1, "dword:00000001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        main.reset();
+        panel.reset();
+        WriteRecord(c.stored);
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(main->cboCalibration->currentIndex(), c.shown);
+        EXPECT_EQ(main->cboCalibration->currentText(), c.shown == 0 ? " 4 points, mode 1" : " 4 points, mode 2");
+        EXPECT_NE(MachineFileText().find(std::string("\"CalibrationMode\"=") + c.written), std::string::npos)
+            << MachineFileText();
+    }
+    // A user's choice is stored at once.
+    main->cboCalibration->setCurrentIndex(0);
+    emit main->cboCalibration->activated(0);
+    EXPECT_NE(MachineFileText().find("\"CalibrationMode\"=dword:00000000"), std::string::npos);
+}
+
+TEST_F(ControlPanelTest, WithoutTheInstallationRecordTheProgramEnds) {
+    WriteRecord();
+    std::ofstream(machineFile) << "Windows Registry Editor Version 5.00\n";  // no record at all
+    Make();
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, "Fail to load data from Register File!");
+    EXPECT_EQ(boxes[0].Title, "Tactilis Console");
+    EXPECT_EQ(main->DeviceDialog(), nullptr);
+}
+
+TEST_F(ControlPanelTest, ASecondStartBringsTheFirstForwardWithoutReadingTheRegistry) {
+    windows.Windows() = {{7, 0, "Tactilis Console"}, {9, 0, "Other"}};
+    Make(true);
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(windows.Raised(), std::vector<platform::desktop::WindowId>{7});
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(machineFile));  // not even created
+
+    windows.Windows() = {{9, 0, "Other"}};
+    main.reset();
+    Make(true);
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text,
+              "Application is running!\r\rPlease find and select the running window from Taskbar.");
+    EXPECT_FALSE(std::filesystem::exists(machineFile));
+}
+
+class SupportButtonTest : public ControlPanelTest {
+protected:
+    void Touch(const std::string& name) { std::ofstream(installPath + "/" + name) << "x"; }
+};
+
+TEST_F(SupportButtonTest, TheVendorFilesDecideTheButton) {
+    struct Case {
+        bool cut, sheet;
+        const char* caption;
+        bool enabled;
+        bool hasPicturePath;
+    };
+    const std::vector<Case> cases = {
+        {true, true, "", false, false},
+        {false, true, "S&upport", true, true},
+        {false, false, "&About", true, true},
+        {true, false, "", false, false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(installPath + "/Brandsheet.Cut");
+        std::filesystem::remove(installPath + "/Brandsheet.Bmp");
+        if (c.cut) Touch("brandsheet.cut");  // letter case does not matter
+        if (c.sheet) Touch("Brandsheet.Bmp");
+        std::filesystem::remove(installPath + "/brandsheet.cut");
+        if (c.cut) Touch("brandsheet.cut");
+        const SupportButton b = ChooseSupportButton(installPath, common::FileExists);
+        EXPECT_EQ(b.Caption, c.caption);
+        EXPECT_EQ(b.Enabled, c.enabled);
+        EXPECT_EQ(!b.SupportPicturePath.empty(), c.hasPicturePath);
+        std::filesystem::remove(installPath + "/brandsheet.cut");
+    }
+}
+
+TEST_F(SupportButtonTest, ADeletedSupportSheetOpensTheAboutWindow) {
+    Touch("Brandsheet.Bmp");
+    WriteRecord();
+    bus.Plug(Controller("1-1"));
+    ASSERT_TRUE(Start());
+    ValidateLine(0);
+    EXPECT_EQ(main->cmdSupport->text(), "S&upport");
+    std::filesystem::remove(installPath + "/Brandsheet.Bmp");
+    main->cmdSupport->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(main->isVisible());
+    QWidget* about = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == "frmAbout" && w->isVisible()) about = w;
+    }
+    ASSERT_NE(about, nullptr);
+    about->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(main->isVisible());  // the about window brings it back
+}
+
+TEST(TestGestureTest, OnlyTheRightButtonWithShiftCtrlAndAlt) {
+    const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    EXPECT_TRUE(IsTestGesture(Qt::RightButton, all));
+    EXPECT_TRUE(IsTestGesture(Qt::RightButton, all | Qt::KeypadModifier));
+    EXPECT_FALSE(IsTestGesture(Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier));
+    EXPECT_FALSE(IsTestGesture(Qt::RightButton, all | Qt::MetaModifier));
+    EXPECT_FALSE(IsTestGesture(Qt::LeftButton, all));
+    EXPECT_FALSE(IsTestGesture(Qt::MiddleButton, all));
+}
+
+TEST_F(ControlPanelTest, TheGestureOnExitOpensTheTestAndALeftClickExits) {
+    WriteRecord();
+    bus.Plug(Controller("1-1"));
+    ASSERT_TRUE(Start());
+    ValidateLine(0);
+    QTest::mouseClick(main->cmdExit, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(main->isVisible());
+    QTest::mousePress(main->cmdExit, Qt::RightButton,
+                      Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    // The drawing test is not built yet; the place that opens it says so.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Text.find("not part of this version"), std::string::npos);
+    QTest::mouseClick(main->cmdExit, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(main->DeviceDialog(), nullptr);  // unloaded, and the connection with it
+    EXPECT_EQ(bus.OpenHandleCount(), 0u);
+}
+
+}  // namespace
