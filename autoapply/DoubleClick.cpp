@@ -35,8 +35,8 @@ namespace {
 // The installation key as LoadInstallRecord remembered it; false before that.
 bool OpenInstallKey(Autoapply& program, common::HKEY& key) {
     common::InstallKey& where = program.Install.Key;
-    return common::OpenRegKey(program.Install.registry, where.Root, where.KeyName,
-                              where.SubkeyName, key);
+    return common::OpenRegKey(program.Install.registry, where.Root, where.KeyName, where.SubkeyName,
+                              key);
 }
 
 }  // namespace

@@ -227,7 +227,8 @@ void frmMain::BuildEditor() {
     QLabel** targets[] = {&lblSiTT, &lblSiWW, &lblSiHH};
     for (int i = 0; i < 3; ++i) {
         const double top = 360 + i * 300;
-        MakeLabel(Frame2, nullptr, captions[i], Qt::AlignLeft)->setGeometry(rect(120, top, 900, 240));
+        MakeLabel(Frame2, nullptr, captions[i], Qt::AlignLeft)
+            ->setGeometry(rect(120, top, 900, 240));
         *targets[i] = MakeLabel(Frame2, names[i], values[i], Qt::AlignRight);
         (*targets[i])->setGeometry(rect(1020, top, 900, 240));
     }

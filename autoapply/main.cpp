@@ -1,10 +1,10 @@
 // autoapply          applies the stored double-click settings and exits
 // autoapply /SDC     the editor of those settings
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QSocketNotifier>
 #include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "autoapply/Entry.h"
 #include "common/CommonContext.h"
@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     }
     QSocketNotifier terminate(signalPipe[0], QSocketNotifier::Read);
     autoapply::frmMain* window = started.Window.get();
-    QObject::connect(&terminate, &QSocketNotifier::activated, window, [window] { window->reject(); });
+    QObject::connect(&terminate, &QSocketNotifier::activated, window,
+                     [window] { window->reject(); });
     QObject::connect(window, &autoapply::frmMain::Ended, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     return QApplication::exec();

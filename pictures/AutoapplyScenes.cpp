@@ -13,7 +13,7 @@ using namespace platform::registry;
 
 // Live settings that keep what they are given.
 class PictureLive : public platform::desktop::LiveDoubleClick {
-public:
+  public:
     bool SystemParametersInfoA(std::uint32_t action, std::int32_t value, std::uint32_t) override {
         values[action] = value;
         return true;
@@ -22,8 +22,9 @@ public:
         return values[platform::desktop::SPI_SETDOUBLECLICKTIME];
     }
     std::int32_t GetSystemMetrics(int index) override {
-        return values[index == platform::desktop::SM_CXDOUBLECLK ? platform::desktop::SPI_SETDOUBLECLKWIDTH
-                                                                 : platform::desktop::SPI_SETDOUBLECLKHEIGHT];
+        return values[index == platform::desktop::SM_CXDOUBLECLK
+                          ? platform::desktop::SPI_SETDOUBLECLKWIDTH
+                          : platform::desktop::SPI_SETDOUBLECLKHEIGHT];
     }
     std::map<std::uint32_t, std::int32_t> values{{platform::desktop::SPI_SETDOUBLECLICKTIME, 500},
                                                  {platform::desktop::SPI_SETDOUBLECLKWIDTH, 4},
@@ -43,17 +44,21 @@ struct World : QObject {
         registry.RegCreateKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Morvane\\TouchScreen\\Ulvin", key);
         const common::InstallRecord& r = run.Record;
         const std::pair<const char*, std::string> texts[] = {
-            {"VenderName", r.VenderName}, {"VenderStyle", r.VenderStyle},
-            {"InstallPath", run.Plain.path().toStdString()}, {"WindowsPath", "/"},
-            {"SystemPath", "/usr/lib"}, {"HardwareID", "HID"}};
+            {"VenderName", r.VenderName},
+            {"VenderStyle", r.VenderStyle},
+            {"InstallPath", run.Plain.path().toStdString()},
+            {"WindowsPath", "/"},
+            {"SystemPath", "/usr/lib"},
+            {"HardwareID", "HID"}};
         for (const auto& [name, text] : texts) {
             const std::string data = text + '\0';
-            registry.RegSetValueEx(key, name, REG_SZ, reinterpret_cast<const std::uint8_t*>(data.data()),
+            registry.RegSetValueEx(key, name, REG_SZ,
+                                   reinterpret_cast<const std::uint8_t*>(data.data()),
                                    static_cast<std::uint32_t>(data.size()));
         }
         // Stored 400, 10, 12 while the desktop still has its own values.
-        const std::pair<const char*, std::uint8_t> numbers[] = {
-            {"DoubleClickWidth", 10}, {"DoubleClickHeight", 12}};
+        const std::pair<const char*, std::uint8_t> numbers[] = {{"DoubleClickWidth", 10},
+                                                                {"DoubleClickHeight", 12}};
         const std::uint8_t speed[4] = {0x90, 0x01, 0, 0};
         registry.RegSetValueEx(key, "DoubleClickSpeed", REG_DWORD, speed, 4);
         for (const auto& [name, value] : numbers) {
@@ -83,8 +88,9 @@ autoapply::frmMain& Window(SceneRun& run, bool editMode) {
 // Two presses close together on the "off" picture.
 void DoubleClickTestArea(autoapply::frmMain& window) {
     for (unsigned long at : {1000UL, 1100UL}) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(8, 8), window.imgOFF->mapToGlobal(QPointF(8, 8)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(8, 8),
+                          window.imgOFF->mapToGlobal(QPointF(8, 8)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         press.setTimestamp(at);
         QCoreApplication::sendEvent(window.imgOFF, &press);
     }

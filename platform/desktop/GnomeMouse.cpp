@@ -23,8 +23,8 @@ struct GnomeMouse::Schema {
 GnomeMouse::GnomeMouse(const std::string& schemaFolder) : schema_(std::make_unique<Schema>()) {
     GSettingsSchemaSource* lookIn = nullptr;
     if (!schemaFolder.empty()) {
-        schema_->source =
-            g_settings_schema_source_new_from_directory(schemaFolder.c_str(), nullptr, FALSE, nullptr);
+        schema_->source = g_settings_schema_source_new_from_directory(schemaFolder.c_str(), nullptr,
+                                                                      FALSE, nullptr);
         lookIn = schema_->source;
     } else {
         lookIn = g_settings_schema_source_get_default();
@@ -42,8 +42,8 @@ GnomeMouse::GnomeMouse(const std::string& schemaFolder) : schema_(std::make_uniq
         return;
     }
     GSettingsSchemaKey* key = g_settings_schema_get_key(schema, GnomeDoubleClickKey);
-    const bool integer = g_variant_type_equal(g_settings_schema_key_get_value_type(key),
-                                              G_VARIANT_TYPE_INT32);
+    const bool integer =
+        g_variant_type_equal(g_settings_schema_key_get_value_type(key), G_VARIANT_TYPE_INT32);
     g_settings_schema_key_unref(key);
     if (!integer) {
         g_settings_schema_unref(schema);

@@ -13,27 +13,27 @@ constexpr const char* HeightName = "DoubleClickHeight";
 bool SessionDoubleClick::SystemParametersInfoA(std::uint32_t action, std::int32_t value,
                                                std::uint32_t /*flags*/) {
     switch (action) {
-    case SPI_SETDOUBLECLKWIDTH:
-    case SPI_SETDOUBLECLKHEIGHT:
-        if (value < 0 || value > LargestDoubleClickSize) {
-            return false;
+        case SPI_SETDOUBLECLKWIDTH:
+        case SPI_SETDOUBLECLKHEIGHT:
+            if (value < 0 || value > LargestDoubleClickSize) {
+                return false;
+            }
+            return store_.Write(action == SPI_SETDOUBLECLKWIDTH ? WidthName : HeightName, value);
+        case SPI_SETDOUBLECLICKTIME: {
+            if (value <= 0 || value > LongestDoubleClickTime) {
+                return false;
+            }
+            const bool desktopPlace = DesktopHasTime();
+            if (!desktopPlace && !store_.HasPlace()) {
+                return false;
+            }
+            if (desktopPlace && !desktop_->SetDoubleClickTime(value)) {
+                return false;
+            }
+            return !store_.HasPlace() || store_.Write(TimeName, value);
         }
-        return store_.Write(action == SPI_SETDOUBLECLKWIDTH ? WidthName : HeightName, value);
-    case SPI_SETDOUBLECLICKTIME: {
-        if (value <= 0 || value > LongestDoubleClickTime) {
+        default:
             return false;
-        }
-        const bool desktopPlace = DesktopHasTime();
-        if (!desktopPlace && !store_.HasPlace()) {
-            return false;
-        }
-        if (desktopPlace && !desktop_->SetDoubleClickTime(value)) {
-            return false;
-        }
-        return !store_.HasPlace() || store_.Write(TimeName, value);
-    }
-    default:
-        return false;
     }
 }
 
@@ -48,12 +48,12 @@ std::int32_t SessionDoubleClick::GetDoubleClickTime() {
 
 std::int32_t SessionDoubleClick::GetSystemMetrics(int index) {
     switch (index) {
-    case SM_CXDOUBLECLK:
-        return store_.Read(WidthName).value_or(DefaultDoubleClickSize);
-    case SM_CYDOUBLECLK:
-        return store_.Read(HeightName).value_or(DefaultDoubleClickSize);
-    default:
-        return 0;
+        case SM_CXDOUBLECLK:
+            return store_.Read(WidthName).value_or(DefaultDoubleClickSize);
+        case SM_CYDOUBLECLK:
+            return store_.Read(HeightName).value_or(DefaultDoubleClickSize);
+        default:
+            return 0;
     }
 }
 

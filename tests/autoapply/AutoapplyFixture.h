@@ -20,7 +20,6 @@
 #include "support/QtApplication.h"
 #include "support/TempDir.h"
 
-
 inline std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -30,7 +29,7 @@ inline std::string ReadText(const std::string& path) {
 
 // Live settings that keep what they are given, failing the actions asked to.
 class FakeLive : public platform::desktop::LiveDoubleClick {
-public:
+  public:
     bool SystemParametersInfoA(std::uint32_t action, std::int32_t value,
                                std::uint32_t flags) override {
         calls.push_back({action, value, flags});
@@ -79,7 +78,7 @@ public:
 
 // Every box is kept; each is answered with its default button.
 class RecordedBoxes : public common::BoxAnswerer {
-public:
+  public:
     explicit RecordedBoxes(std::vector<common::BoxRequest>& seen) : seen_(seen) {}
     void Beep() override {}
     int Answer(const common::BoxRequest& request) override {
@@ -87,7 +86,7 @@ public:
         return common::DefaultResult(request.Style);
     }
 
-private:
+  private:
     std::vector<common::BoxRequest>& seen_;
 };
 
@@ -101,17 +100,17 @@ struct WithApplication {
 };
 
 class AutoapplyTest : public ::testing::Test, private WithApplication {
-protected:
+  protected:
     AutoapplyTest()
         : registry(platform::registry::RegistryLocations{dir.File("machine.reg"),
                                                          dir.File("user/user.reg")}),
           installation(registry),
           context(common::MessageBoxes(std::make_unique<RecordedBoxes>(boxes))),
           program(installation, context, live, "Tactilis Autoload") {
-        for (const char* name :
-             {"VenderName", "VenderStyle", "InstallPath", "WindowsPath", "SystemPath", "HardwareID"}) {
+        for (const char* name : {"VenderName", "VenderStyle", "InstallPath", "WindowsPath",
+                                 "SystemPath", "HardwareID"}) {
             PutText(platform::registry::HKEY_LOCAL_MACHINE, InstallPath, name,
-                    name == std::string("InstallPath") ? dir.Path().string()
+                    name == std::string("InstallPath")   ? dir.Path().string()
                     : name == std::string("VenderStyle") ? "13200912"
                                                          : "Ulvin Systems");
         }
@@ -125,7 +124,8 @@ protected:
     }
     void PutDword(const std::string& name, std::int32_t value) {
         const auto bits = static_cast<std::uint32_t>(value);
-        Put(platform::registry::HKEY_LOCAL_MACHINE, InstallPath, name, platform::registry::REG_DWORD,
+        Put(platform::registry::HKEY_LOCAL_MACHINE, InstallPath, name,
+            platform::registry::REG_DWORD,
             {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
              static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)},
             false);
@@ -166,7 +166,7 @@ protected:
     FakeLive live;
     autoapply::Autoapply program;
 
-private:
+  private:
     void Put(platform::registry::HKEY root, const std::string& path, const std::string& name,
              std::uint32_t type, std::vector<std::uint8_t> data, bool nul) {
         if (nul) {

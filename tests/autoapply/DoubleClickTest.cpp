@@ -34,7 +34,7 @@ TEST(EditMode, IsTheSwitchAloneInAnyLetterCase) {
 }
 
 class Settings : public AutoapplyTest {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(common::LoadInstallRecord(installation)); }
 };
 
@@ -133,21 +133,36 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"OnlyTheHeightFails", {SPI_SETDOUBLECLKHEIGHT}, UserFile::Fine, "H", true, true},
         ApplyCase{"AllLiveCallsFail",
                   {SPI_SETDOUBLECLKWIDTH, SPI_SETDOUBLECLKHEIGHT, SPI_SETDOUBLECLICKTIME},
-                  UserFile::Fine, "WHT", true, true},
+                  UserFile::Fine,
+                  "WHT",
+                  true,
+                  true},
         ApplyCase{"MouseKeyCannotBeOpened", {}, UserFile::Unparseable, "R", false, false},
         ApplyCase{"EverythingFails",
                   {SPI_SETDOUBLECLKWIDTH, SPI_SETDOUBLECLKHEIGHT, SPI_SETDOUBLECLICKTIME},
-                  UserFile::Unparseable, "WHTR", false, false},
-        ApplyCase{"TimeFailsAndKeyCannotBeOpened", {SPI_SETDOUBLECLICKTIME}, UserFile::Unparseable,
-                  "TR", false, false},
+                  UserFile::Unparseable,
+                  "WHTR",
+                  false,
+                  false},
+        ApplyCase{"TimeFailsAndKeyCannotBeOpened",
+                  {SPI_SETDOUBLECLICKTIME},
+                  UserFile::Unparseable,
+                  "TR",
+                  false,
+                  false},
         ApplyCase{"AllThreeTextWritesFail", {}, UserFile::ReadOnlyWithKey, "wht", false, true},
-        ApplyCase{"WidthAndTextsFail", {SPI_SETDOUBLECLKWIDTH}, UserFile::ReadOnlyWithKey, "Wwht",
-                  false, true}),
+        ApplyCase{"WidthAndTextsFail",
+                  {SPI_SETDOUBLECLKWIDTH},
+                  UserFile::ReadOnlyWithKey,
+                  "Wwht",
+                  false,
+                  true}),
     [](const ::testing::TestParamInfo<ApplyCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Settings, TheUsersFolderThatCannotBeWrittenIsR) {
     // A file where the user's registry folder should be.
-    const std::string userFolder = std::filesystem::path(registry.Locations().UserFile).parent_path();
+    const std::string userFolder =
+        std::filesystem::path(registry.Locations().UserFile).parent_path();
     std::ofstream(userFolder) << "in the way";
     StoreSettings(400, 10, 12);
     ApplyDoubleClick(program);
@@ -271,7 +286,7 @@ TEST(DoubleClickJudge, AThirdPressStartsANewPair) {
 
 // The whole normal start on an injected clock.
 class NormalStart : public AutoapplyTest {
-protected:
+  protected:
     Started Run(const std::string& arguments) {
         clock.now = 3600.3;
         return Start(program, windows, false, arguments, clock.Clock(), clock.Process());
@@ -335,7 +350,8 @@ TEST_F(NormalStart, ValuesTheDesktopRefusesAreReportedAndStillStored) {
 }
 
 TEST_F(NormalStart, WithoutTheInstallationRecordNothingIsApplied) {
-    std::ofstream(registry.Locations().MachineFile) << "Windows Registry Editor Version 5.00\n[broken\n";
+    std::ofstream(registry.Locations().MachineFile)
+        << "Windows Registry Editor Version 5.00\n[broken\n";
     const Started started = Run("");
     EXPECT_EQ(started.ExitCode, 1);
     ASSERT_EQ(boxes.size(), 1u);

@@ -18,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 // The real program on temporary registry files, session folder and GSettings
 // keyfile, with every box answered from a file.
 class Program : public AutoapplyTest {
-protected:
+  protected:
     void SetUp() override {
         haveSchema = CompileMouseSchema(GLIB_COMPILE_SCHEMAS, dir.Path() / "schemas");
     }
@@ -46,7 +46,8 @@ protected:
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
         pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, AUTOAPPLY_BINARY, nullptr, nullptr, argv.data(), envp.data()), 0);
+        EXPECT_EQ(posix_spawn(&pid, AUTOAPPLY_BINARY, nullptr, nullptr, argv.data(), envp.data()),
+                  0);
         started.push_back(pid);
         return pid;
     }
@@ -94,7 +95,8 @@ TEST_F(Program, WithoutArgumentsAppliesTheStoredValuesAndEndsAfterAboutASecond) 
 
     EXPECT_EQ(Boxes().find("box\t"), std::string::npos) << Boxes();
     const std::string session = Session();
-    for (const char* line : {"DoubleClickTime=400\n", "DoubleClickWidth=10\n", "DoubleClickHeight=12\n"}) {
+    for (const char* line :
+         {"DoubleClickTime=400\n", "DoubleClickWidth=10\n", "DoubleClickHeight=12\n"}) {
         EXPECT_NE(session.find(line), std::string::npos) << session;
     }
     EXPECT_EQ(MouseText("DoubleClickSpeed"), std::string("400", 4));
@@ -167,8 +169,9 @@ TEST_F(Program, WithoutTheInstallationRecordItSaysSoAndEnds) {
     std::filesystem::remove(registry.Locations().MachineFile);
     const pid_t pid = Launch({});
     EXPECT_EQ(WaitFor(pid, 20s), 1);
-    EXPECT_NE(Boxes().find("box\tTactilis Autoload\tFail to load data from Register File!\t4112\t1"),
-              std::string::npos)
+    EXPECT_NE(
+        Boxes().find("box\tTactilis Autoload\tFail to load data from Register File!\t4112\t1"),
+        std::string::npos)
         << Boxes();
     EXPECT_EQ(Session(), "");
     EXPECT_FALSE(std::filesystem::exists(registry.Locations().UserFile));

@@ -14,7 +14,7 @@ using namespace autoapply;
 using Stored = std::vector<std::optional<std::int32_t>>;
 
 class Editor : public AutoapplyTest {
-protected:
+  protected:
     // The window loaded in edit mode over the stored and live values.
     frmMain& Open(std::optional<DoubleClickSettings> stored, DoubleClickSettings shownLive) {
         if (stored) {
@@ -84,8 +84,8 @@ TEST_F(Editor, ShowsTheControlsAsDesigned) {
         QScrollBar* bar;
         int minimum, maximum, large, small;
     };
-    for (const Bar& b : {Bar{w.hscTT, 100, 900, 50, 1}, Bar{w.hscWW, 0, 64, 5, 1},
-                         Bar{w.hscHH, 0, 64, 5, 1}}) {
+    for (const Bar& b :
+         {Bar{w.hscTT, 100, 900, 50, 1}, Bar{w.hscWW, 0, 64, 5, 1}, Bar{w.hscHH, 0, 64, 5, 1}}) {
         SCOPED_TRACE(b.bar->objectName().toStdString());
         EXPECT_EQ(b.bar->minimum(), b.minimum);
         EXPECT_EQ(b.bar->maximum(), b.maximum);
@@ -137,20 +137,43 @@ TEST_P(EditorLoad, BarsLabelsAndApply) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditorLoad,
-    ::testing::Values(
-        LoadCase{"StoredEqualsLive", DoubleClickSettings{400, 10, 12}, {400, 10, 12},
-                 {"Speed: 400", "Width: 10", "Hight: 12"}, {"400", "10", "12"}, false},
-        LoadCase{"LiveDiffersAfterABarChanged", DoubleClickSettings{400, 32, 32}, {500, 4, 4},
-                 {"Speed: 400", "Width: 32", "Height: 32"}, {"500", "4", "4"}, true},
-        LoadCase{"StoredAtTheBarsStartChangesNoBar", DoubleClickSettings{500, 32, 32}, {400, 4, 4},
-                 {"Speed: 500", "Width: 32", "Height: 32"}, {"400", "4", "4"}, false},
-        LoadCase{"NothingStoredGivesTheDefaults", std::nullopt, {500, 4, 4},
-                 {"Speed: 500", "Width: 32", "Height: 32"}, {"500", "4", "4"}, false},
-        // Values the bars cannot show: the nearest end, and Apply offers it.
-        LoadCase{"TooLargeForTheBars", DoubleClickSettings{2000, 65, 2147483647}, {2000, 65, 99},
-                 {"Speed: 900", "Width: 64", "Hight: 64"}, {"2000", "65", "99"}, true},
-        LoadCase{"TooSmallForTheBars", DoubleClickSettings{99, -1, -2147483647 - 1}, {500, 4, 4},
-                 {"Speed: 100", "Width: 0", "Hight: 0"}, {"500", "4", "4"}, true}),
+    ::testing::Values(LoadCase{"StoredEqualsLive",
+                               DoubleClickSettings{400, 10, 12},
+                               {400, 10, 12},
+                               {"Speed: 400", "Width: 10", "Hight: 12"},
+                               {"400", "10", "12"},
+                               false},
+                      LoadCase{"LiveDiffersAfterABarChanged",
+                               DoubleClickSettings{400, 32, 32},
+                               {500, 4, 4},
+                               {"Speed: 400", "Width: 32", "Height: 32"},
+                               {"500", "4", "4"},
+                               true},
+                      LoadCase{"StoredAtTheBarsStartChangesNoBar",
+                               DoubleClickSettings{500, 32, 32},
+                               {400, 4, 4},
+                               {"Speed: 500", "Width: 32", "Height: 32"},
+                               {"400", "4", "4"},
+                               false},
+                      LoadCase{"NothingStoredGivesTheDefaults",
+                               std::nullopt,
+                               {500, 4, 4},
+                               {"Speed: 500", "Width: 32", "Height: 32"},
+                               {"500", "4", "4"},
+                               false},
+                      // Values the bars cannot show: the nearest end, and Apply offers it.
+                      LoadCase{"TooLargeForTheBars",
+                               DoubleClickSettings{2000, 65, 2147483647},
+                               {2000, 65, 99},
+                               {"Speed: 900", "Width: 64", "Hight: 64"},
+                               {"2000", "65", "99"},
+                               true},
+                      LoadCase{"TooSmallForTheBars",
+                               DoubleClickSettings{99, -1, -2147483647 - 1},
+                               {500, 4, 4},
+                               {"Speed: 100", "Width: 0", "Hight: 0"},
+                               {"500", "4", "4"},
+                               true}),
     [](const ::testing::TestParamInfo<LoadCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Editor, ATextWhereANumberBelongsGivesAllThreeDefaults) {
@@ -225,7 +248,8 @@ TEST_F(Editor, ALargeStepMovesTheSpeedBy50AndTheSizesBy5) {
                           Step{window->hscHH, window->lblHH, "Hight: 37"}}) {
         SCOPED_TRACE(s.after);
         // A click in the groove to the right of the thumb, as the user makes it.
-        QTest::mouseClick(s.bar, Qt::LeftButton, {}, QPoint(s.bar->width() - 24, s.bar->height() / 2));
+        QTest::mouseClick(s.bar, Qt::LeftButton, {},
+                          QPoint(s.bar->width() - 24, s.bar->height() / 2));
         EXPECT_EQ(s.label->text(), s.after);
     }
     EXPECT_TRUE(window->cmdApply->isEnabled());
@@ -291,7 +315,7 @@ TEST_F(Editor, DoubleClickOnTheIconShowsAboutAndItsOkBringsTheWindowBack) {
 }
 
 class Load : public AutoapplyTest {
-protected:
+  protected:
     bool LoadWindow(bool previous, bool editMode) {
         program.EditMode = editMode;
         window = std::make_unique<frmMain>(program, windows, previous);

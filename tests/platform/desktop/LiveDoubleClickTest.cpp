@@ -20,7 +20,7 @@ std::string ReadText(const std::string& path) {
 
 // A desktop with a place for the time that takes what lies in its range.
 class FakeDesktop : public DesktopMouse {
-public:
+  public:
     bool HasDoubleClickTime() const override { return true; }
     std::optional<std::int32_t> DoubleClickTime() const override { return time; }
     bool SetDoubleClickTime(std::int32_t milliseconds) override {
@@ -38,7 +38,7 @@ public:
 };
 
 class SessionStoreTest : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     std::string file = dir.File("run/double-click");
 };
@@ -90,12 +90,14 @@ TEST_F(SessionStoreTest, DefaultFileFollowsTheSessionVariables) {
     EXPECT_EQ(SessionStore::DefaultFile("f"), "/r/f");
     unsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(SessionStore::DefaultFile("f"), "");
-    if (session != nullptr) setenv("TOUCHSCREEN_SESSION_DIR", oldSession.c_str(), 1);
-    if (runtime != nullptr) setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
+    if (session != nullptr)
+        setenv("TOUCHSCREEN_SESSION_DIR", oldSession.c_str(), 1);
+    if (runtime != nullptr)
+        setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
 }
 
 class LiveDoubleClickTest : public SessionStoreTest {
-protected:
+  protected:
     bool Set(LiveDoubleClick& live, std::uint32_t action, std::int32_t value) {
         return live.SystemParametersInfoA(action, value, SPIF_SENDCHANGE);
     }
@@ -128,11 +130,15 @@ TEST_F(LiveDoubleClickTest, ValuesNoDesktopCouldUseAreRefusedAndTheOldOnesStay) 
         bool taken;
     };
     const Case cases[] = {
-        {SPI_SETDOUBLECLKWIDTH, -1, false},        {SPI_SETDOUBLECLKWIDTH, 0, true},
-        {SPI_SETDOUBLECLKWIDTH, 32767, true},      {SPI_SETDOUBLECLKWIDTH, 32768, false},
+        {SPI_SETDOUBLECLKWIDTH, -1, false},
+        {SPI_SETDOUBLECLKWIDTH, 0, true},
+        {SPI_SETDOUBLECLKWIDTH, 32767, true},
+        {SPI_SETDOUBLECLKWIDTH, 32768, false},
         {SPI_SETDOUBLECLKHEIGHT, -2147483647 - 1, false},
-        {SPI_SETDOUBLECLICKTIME, 0, false},        {SPI_SETDOUBLECLICKTIME, -500, false},
-        {SPI_SETDOUBLECLICKTIME, 5000, true},      {SPI_SETDOUBLECLICKTIME, 5001, false},
+        {SPI_SETDOUBLECLICKTIME, 0, false},
+        {SPI_SETDOUBLECLICKTIME, -500, false},
+        {SPI_SETDOUBLECLICKTIME, 5000, true},
+        {SPI_SETDOUBLECLICKTIME, 5001, false},
         {SPI_SETDOUBLECLICKTIME, 2147483647, false},
         {31, 5, false},  // not a double-click action
     };
@@ -143,7 +149,8 @@ TEST_F(LiveDoubleClickTest, ValuesNoDesktopCouldUseAreRefusedAndTheOldOnesStay) 
         EXPECT_EQ(Set(live, c.action, c.value), c.taken);
         const std::int32_t expectedWidth =
             c.taken && c.action == SPI_SETDOUBLECLKWIDTH ? c.value : width;
-        const std::int32_t expectedTime = c.taken && c.action == SPI_SETDOUBLECLICKTIME ? c.value : time;
+        const std::int32_t expectedTime =
+            c.taken && c.action == SPI_SETDOUBLECLICKTIME ? c.value : time;
         EXPECT_EQ(live.GetSystemMetrics(SM_CXDOUBLECLK), expectedWidth);
         EXPECT_EQ(live.GetDoubleClickTime(), expectedTime);
     }

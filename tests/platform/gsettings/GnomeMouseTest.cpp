@@ -10,7 +10,7 @@ namespace {
 using namespace platform::desktop;
 
 class GnomeMouseTest : public ::testing::Test {
-protected:
+  protected:
     void Compile(const std::string& range = {}, bool withKey = true) {
         if (!CompileMouseSchema(GLIB_COMPILE_SCHEMAS, dir.Path() / "schemas", range, withKey)) {
             GTEST_SKIP() << "glib-compile-schemas is not installed (Debian: libglib2.0-bin)";
@@ -47,7 +47,8 @@ TEST_F(GnomeMouseTest, WithoutTheSchemaOrItsKeyTheDesktopHasNoPlace) {
         bool compile;
         bool withKey;
     };
-    for (const Case c : {Case{"no schema at all", false, true}, Case{"schema without the key", true, false}}) {
+    for (const Case c :
+         {Case{"no schema at all", false, true}, Case{"schema without the key", true, false}}) {
         SCOPED_TRACE(c.name);
         TempDir other;
         const auto folder = other.Path() / "schemas";
