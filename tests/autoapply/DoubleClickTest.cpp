@@ -9,7 +9,7 @@ using namespace autoapply;
 using namespace platform::desktop;
 using Stored = std::vector<std::optional<std::int32_t>>;
 
-TEST(EditMode, IsTheSwitchAloneInAnyLetterCase) {
+TEST(AutoapplyEditMode, IsTheSwitchAloneInAnyLetterCase) {
     struct Case {
         std::vector<const char*> argv;
         const char* text;
@@ -33,12 +33,12 @@ TEST(EditMode, IsTheSwitchAloneInAnyLetterCase) {
     }
 }
 
-class Settings : public AutoapplyTest {
+class AutoapplySettings : public AutoapplyTest {
   protected:
     void SetUp() override { ASSERT_TRUE(common::LoadInstallRecord(installation)); }
 };
 
-TEST_F(Settings, LoadReadsEachValueOnItsOwn) {
+TEST_F(AutoapplySettings, LoadReadsEachValueOnItsOwn) {
     EXPECT_EQ(program.Settings, (DoubleClickSettings{500, 32, 32}));
     StoreSettings(400, 10, 12);
     EXPECT_TRUE(LoadDoubleClick(program));
@@ -52,7 +52,7 @@ TEST_F(Settings, LoadReadsEachValueOnItsOwn) {
     EXPECT_EQ(program.Settings, (DoubleClickSettings{-1, 32, 12}));
 }
 
-TEST_F(Settings, SaveAndLoadNeedTheInstallKeyRemembered) {
+TEST_F(AutoapplySettings, SaveAndLoadNeedTheInstallKeyRemembered) {
     common::Installation fresh(registry);
     Autoapply before(fresh, context, live, "t");
     before.Settings = {1, 2, 3};
@@ -83,9 +83,9 @@ void PrintTo(const ApplyCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class Apply : public Settings, public ::testing::WithParamInterface<ApplyCase> {};
+class AutoapplyApply : public AutoapplySettings, public ::testing::WithParamInterface<ApplyCase> {};
 
-TEST_P(Apply, LettersInTheirOrderAndWhatIsStored) {
+TEST_P(AutoapplyApply, LettersInTheirOrderAndWhatIsStored) {
     const ApplyCase& c = GetParam();
     StoreSettings(400, 10, 12);
     const std::string userFile = registry.Locations().UserFile;
@@ -127,7 +127,7 @@ TEST_P(Apply, LettersInTheirOrderAndWhatIsStored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Apply,
+    Cases, AutoapplyApply,
     ::testing::Values(
         ApplyCase{"AllSucceed", {}, UserFile::Fine, "", true, true},
         ApplyCase{"OnlyTheHeightFails", {SPI_SETDOUBLECLKHEIGHT}, UserFile::Fine, "H", true, true},
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true}),
     [](const ::testing::TestParamInfo<ApplyCase>& param) { return std::string(param.param.name); });
 
-TEST_F(Settings, TheUsersFolderThatCannotBeWrittenIsR) {
+TEST_F(AutoapplySettings, TheUsersFolderThatCannotBeWrittenIsR) {
     // A file where the user's registry folder should be.
     const std::string userFolder =
         std::filesystem::path(registry.Locations().UserFile).parent_path();
@@ -172,7 +172,7 @@ TEST_F(Settings, TheUsersFolderThatCannotBeWrittenIsR) {
     EXPECT_EQ(ReadText(userFolder), "in the way");
 }
 
-TEST_F(Settings, TheRealLiveSettingsRefuseANegativeHeightAndTheRestIsStillStored) {
+TEST_F(AutoapplySettings, TheRealLiveSettingsRefuseANegativeHeightAndTheRestIsStillStored) {
     SessionDoubleClick session(SessionStore(dir.File("session/double-click")), nullptr);
     Autoapply real(installation, context, session, "Tactilis Autoload");
     real.Settings = {400, 10, -3};
@@ -206,7 +206,7 @@ struct SteppingClock {
     }
 };
 
-TEST(PauseOneSecond, EndsAtTheSecondAfterTheRoundedStart) {
+TEST(AutoapplyPause, EndsAtTheSecondAfterTheRoundedStart) {
     struct Case {
         const char* name;
         double start;
@@ -230,7 +230,7 @@ TEST(PauseOneSecond, EndsAtTheSecondAfterTheRoundedStart) {
     }
 }
 
-TEST(PauseOneSecond, AClockSetBackEndsThePauseInsteadOfWaitingADay) {
+TEST(AutoapplyPause, AClockSetBackEndsThePauseInsteadOfWaitingADay) {
     int processed = 0;
     double now = 5000.2;
     PauseOneSecond([&] { return now; },
@@ -241,7 +241,7 @@ TEST(PauseOneSecond, AClockSetBackEndsThePauseInsteadOfWaitingADay) {
     EXPECT_EQ(processed, 1);
 }
 
-TEST(DoubleClickJudge, TheLiveSettingsDecide) {
+TEST(AutoapplyDoubleClickJudge, TheLiveSettingsDecide) {
     struct Press {
         std::int64_t time;
         int x;
@@ -274,7 +274,7 @@ TEST(DoubleClickJudge, TheLiveSettingsDecide) {
     }
 }
 
-TEST(DoubleClickJudge, AThirdPressStartsANewPair) {
+TEST(AutoapplyDoubleClickJudge, AThirdPressStartsANewPair) {
     FakeLive live;
     live.Preset(500, 4, 4);
     DoubleClickJudge judge;
@@ -285,7 +285,7 @@ TEST(DoubleClickJudge, AThirdPressStartsANewPair) {
 }
 
 // The whole normal start on an injected clock.
-class NormalStart : public AutoapplyTest {
+class AutoapplyNormalStart : public AutoapplyTest {
   protected:
     Started Run(const std::string& arguments) {
         clock.now = 3600.3;
@@ -295,7 +295,7 @@ class NormalStart : public AutoapplyTest {
     platform::desktop::FakeWindowList windows;
 };
 
-TEST_F(NormalStart, AppliesTheStoredValuesWaitsAndEnds) {
+TEST_F(AutoapplyNormalStart, AppliesTheStoredValuesWaitsAndEnds) {
     StoreSettings(400, 10, 12);
     // The settings are applied before the pause, with the window up.
     int processedAtApply = -1;
@@ -327,7 +327,7 @@ TEST_F(NormalStart, AppliesTheStoredValuesWaitsAndEnds) {
     EXPECT_EQ(QApplication::doubleClickInterval(), 400);
 }
 
-TEST_F(NormalStart, WithoutStoredValuesTheDefaultsAreAppliedAndSaved) {
+TEST_F(AutoapplyNormalStart, WithoutStoredValuesTheDefaultsAreAppliedAndSaved) {
     // Only the width stored: the defaults replace all three.
     PutDword("DoubleClickWidth", 7);
     Run("");
@@ -336,7 +336,7 @@ TEST_F(NormalStart, WithoutStoredValuesTheDefaultsAreAppliedAndSaved) {
     EXPECT_EQ(MouseText("DoubleClickSpeed"), std::string("500", 4));
 }
 
-TEST_F(NormalStart, ValuesTheDesktopRefusesAreReportedAndStillStored) {
+TEST_F(AutoapplyNormalStart, ValuesTheDesktopRefusesAreReportedAndStillStored) {
     StoreSettings(2147483647, -1, 40);
     SessionDoubleClick session(SessionStore(dir.File("session/double-click")), nullptr);
     Autoapply real(installation, context, session, "Tactilis Autoload");
@@ -349,7 +349,7 @@ TEST_F(NormalStart, ValuesTheDesktopRefusesAreReportedAndStillStored) {
     EXPECT_EQ(MouseText("DoubleClickSpeed"), std::string("2147483647", 11));
 }
 
-TEST_F(NormalStart, WithoutTheInstallationRecordNothingIsApplied) {
+TEST_F(AutoapplyNormalStart, WithoutTheInstallationRecordNothingIsApplied) {
     std::ofstream(registry.Locations().MachineFile)
         << "Windows Registry Editor Version 5.00\n[broken\n";
     const Started started = Run("");

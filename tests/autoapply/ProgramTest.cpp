@@ -17,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 
 // The real program on temporary registry files, session folder and GSettings
 // keyfile, with every box answered from a file.
-class Program : public AutoapplyTest {
+class AutoapplyProgram : public AutoapplyTest {
   protected:
     void SetUp() override {
         haveSchema = CompileMouseSchema(GLIB_COMPILE_SCHEMAS, dir.Path() / "schemas");
@@ -84,7 +84,7 @@ class Program : public AutoapplyTest {
     std::vector<pid_t> started;
 };
 
-TEST_F(Program, WithoutArgumentsAppliesTheStoredValuesAndEndsAfterAboutASecond) {
+TEST_F(AutoapplyProgram, WithoutArgumentsAppliesTheStoredValuesAndEndsAfterAboutASecond) {
     StoreSettings(400, 10, 12);
     const auto begin = Clock::now();
     const pid_t pid = Launch({});
@@ -105,7 +105,7 @@ TEST_F(Program, WithoutArgumentsAppliesTheStoredValuesAndEndsAfterAboutASecond) 
     EXPECT_EQ(StoredSettings(), (std::vector<std::optional<std::int32_t>>{400, 10, 12}));
 }
 
-TEST_F(Program, GnomesKeyHoldsTheTimeWhereTheDesktopHasIt) {
+TEST_F(AutoapplyProgram, GnomesKeyHoldsTheTimeWhereTheDesktopHasIt) {
     if (!haveSchema) {
         GTEST_SKIP() << "glib-compile-schemas is not installed (Debian: libglib2.0-bin)";
     }
@@ -117,7 +117,7 @@ TEST_F(Program, GnomesKeyHoldsTheTimeWhereTheDesktopHasIt) {
     EXPECT_EQ(Boxes().find("box\t"), std::string::npos) << Boxes();
 }
 
-TEST_F(Program, TheEditorStaysUntilItIsEndedAndAppliesNothingByItself) {
+TEST_F(AutoapplyProgram, TheEditorStaysUntilItIsEndedAndAppliesNothingByItself) {
     StoreSettings(400, 10, 12);
     struct Case {
         std::vector<std::string> arguments;
@@ -147,7 +147,7 @@ TEST_F(Program, TheEditorStaysUntilItIsEndedAndAppliesNothingByItself) {
     }
 }
 
-TEST_F(Program, ASecondStartWhileTheEditorRunsEndsAtOnceAndAppliesNothing) {
+TEST_F(AutoapplyProgram, ASecondStartWhileTheEditorRunsEndsAtOnceAndAppliesNothing) {
     StoreSettings(400, 10, 12);
     const pid_t editor = Launch({"/SDC"});
     // The editor holds the instance lock once its window is up.
@@ -165,7 +165,7 @@ TEST_F(Program, ASecondStartWhileTheEditorRunsEndsAtOnceAndAppliesNothing) {
     EXPECT_EQ(WaitFor(editor, 10s), 0);
 }
 
-TEST_F(Program, WithoutTheInstallationRecordItSaysSoAndEnds) {
+TEST_F(AutoapplyProgram, WithoutTheInstallationRecordItSaysSoAndEnds) {
     std::filesystem::remove(registry.Locations().MachineFile);
     const pid_t pid = Launch({});
     EXPECT_EQ(WaitFor(pid, 20s), 1);

@@ -13,7 +13,7 @@ namespace {
 using namespace autoapply;
 using Stored = std::vector<std::optional<std::int32_t>>;
 
-class Editor : public AutoapplyTest {
+class AutoapplyEditor : public AutoapplyTest {
   protected:
     // The window loaded in edit mode over the stored and live values.
     frmMain& Open(std::optional<DoubleClickSettings> stored, DoubleClickSettings shownLive) {
@@ -63,7 +63,7 @@ class Editor : public AutoapplyTest {
     std::unique_ptr<QSignalSpy> ended;
 };
 
-TEST_F(Editor, ShowsTheControlsAsDesigned) {
+TEST_F(AutoapplyEditor, ShowsTheControlsAsDesigned) {
     frmMain& w = Open(DoubleClickSettings{500, 32, 32}, {500, 32, 32});
     EXPECT_EQ(w.windowTitle(), "Tactilis Autoload");
     EXPECT_EQ(w.Header.lblSystem->text(), "Tactilis Autoload Version 1.0.0-USB");
@@ -121,9 +121,10 @@ void PrintTo(const LoadCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class EditorLoad : public Editor, public ::testing::WithParamInterface<LoadCase> {};
+class AutoapplyEditorLoad : public AutoapplyEditor,
+                            public ::testing::WithParamInterface<LoadCase> {};
 
-TEST_P(EditorLoad, BarsLabelsAndApply) {
+TEST_P(AutoapplyEditorLoad, BarsLabelsAndApply) {
     const LoadCase& c = GetParam();
     Open(c.stored, c.live);
     EXPECT_EQ(BarLabels(), c.labels);
@@ -136,7 +137,7 @@ TEST_P(EditorLoad, BarsLabelsAndApply) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, EditorLoad,
+    Cases, AutoapplyEditorLoad,
     ::testing::Values(LoadCase{"StoredEqualsLive",
                                DoubleClickSettings{400, 10, 12},
                                {400, 10, 12},
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                                true}),
     [](const ::testing::TestParamInfo<LoadCase>& param) { return std::string(param.param.name); });
 
-TEST_F(Editor, ATextWhereANumberBelongsGivesAllThreeDefaults) {
+TEST_F(AutoapplyEditor, ATextWhereANumberBelongsGivesAllThreeDefaults) {
     StoreSettings(400, 10, 12);
     PutText(platform::registry::HKEY_LOCAL_MACHINE, InstallPath, "DoubleClickSpeed", "400");
     Open(std::nullopt, {500, 4, 4});
@@ -184,7 +185,7 @@ TEST_F(Editor, ATextWhereANumberBelongsGivesAllThreeDefaults) {
     EXPECT_EQ(BarLabels(), (std::vector<QString>{"Speed: 500", "Width: 32", "Height: 32"}));
 }
 
-TEST_F(Editor, OkAppliesWhatTheBarsShowWhenApplyIsOffered) {
+TEST_F(AutoapplyEditor, OkAppliesWhatTheBarsShowWhenApplyIsOffered) {
     Open(DoubleClickSettings{400, 32, 32}, {500, 4, 4});
     QTest::mouseClick(window->cmdOK, Qt::LeftButton);
     EXPECT_EQ(live.Live(), (DoubleClickSettings{400, 32, 32}));
@@ -194,7 +195,7 @@ TEST_F(Editor, OkAppliesWhatTheBarsShowWhenApplyIsOffered) {
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(Editor, OkWithApplyDisabledAndCancelTouchNothing) {
+TEST_F(AutoapplyEditor, OkWithApplyDisabledAndCancelTouchNothing) {
     for (const char* button : {"cmdOK", "cmdCandel"}) {
         SCOPED_TRACE(button);
         Open(DoubleClickSettings{500, 32, 32}, {400, 4, 4});
@@ -211,14 +212,14 @@ TEST_F(Editor, OkWithApplyDisabledAndCancelTouchNothing) {
     }
 }
 
-TEST_F(Editor, EscapeIsCancel) {
+TEST_F(AutoapplyEditor, EscapeIsCancel) {
     Open(DoubleClickSettings{400, 32, 32}, {500, 4, 4});
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_EQ(ended->count(), 1);
     EXPECT_TRUE(live.calls.empty());
 }
 
-TEST_F(Editor, MovingABarAwayAndBackOffersApplyWhenTheLiveValuesDiffer) {
+TEST_F(AutoapplyEditor, MovingABarAwayAndBackOffersApplyWhenTheLiveValuesDiffer) {
     Open(DoubleClickSettings{500, 32, 32}, {400, 4, 4});
     ASSERT_FALSE(window->cmdApply->isEnabled());
     window->hscWW->setValue(33);
@@ -236,7 +237,7 @@ TEST_F(Editor, MovingABarAwayAndBackOffersApplyWhenTheLiveValuesDiffer) {
     EXPECT_FALSE(window->cmdApply->isEnabled());
 }
 
-TEST_F(Editor, ALargeStepMovesTheSpeedBy50AndTheSizesBy5) {
+TEST_F(AutoapplyEditor, ALargeStepMovesTheSpeedBy50AndTheSizesBy5) {
     Open(DoubleClickSettings{500, 32, 32}, {500, 32, 32});
     struct Step {
         QScrollBar* bar;
@@ -255,7 +256,7 @@ TEST_F(Editor, ALargeStepMovesTheSpeedBy50AndTheSizesBy5) {
     EXPECT_TRUE(window->cmdApply->isEnabled());
 }
 
-TEST_F(Editor, ApplyMakesTheBarsLiveAndShowsWhatIsLive) {
+TEST_F(AutoapplyEditor, ApplyMakesTheBarsLiveAndShowsWhatIsLive) {
     Open(DoubleClickSettings{500, 32, 32}, {500, 32, 32});
     window->hscTT->setValue(650);
     window->hscWW->setValue(8);
@@ -273,7 +274,7 @@ TEST_F(Editor, ApplyMakesTheBarsLiveAndShowsWhatIsLive) {
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(Editor, TheTestAreaTogglesOnADoubleClickAsTheLiveSettingsDecide) {
+TEST_F(AutoapplyEditor, TheTestAreaTogglesOnADoubleClickAsTheLiveSettingsDecide) {
     Open(DoubleClickSettings{500, 32, 32}, {300, 4, 4});
     PressTwice(400);  // slower than the live 300 ms
     EXPECT_FALSE(window->TestAreaOn());
@@ -297,7 +298,7 @@ TEST_F(Editor, TheTestAreaTogglesOnADoubleClickAsTheLiveSettingsDecide) {
     EXPECT_TRUE(window->TestAreaOn());
 }
 
-TEST_F(Editor, DoubleClickOnTheIconShowsAboutAndItsOkBringsTheWindowBack) {
+TEST_F(AutoapplyEditor, DoubleClickOnTheIconShowsAboutAndItsOkBringsTheWindowBack) {
     Open(DoubleClickSettings{500, 32, 32}, {500, 32, 32});
     QTest::mouseDClick(window->Header.imgIcon, Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
@@ -314,7 +315,7 @@ TEST_F(Editor, DoubleClickOnTheIconShowsAboutAndItsOkBringsTheWindowBack) {
     EXPECT_EQ(ended->count(), 0);
 }
 
-class Load : public AutoapplyTest {
+class AutoapplyLoad : public AutoapplyTest {
   protected:
     bool LoadWindow(bool previous, bool editMode) {
         program.EditMode = editMode;
@@ -325,7 +326,7 @@ class Load : public AutoapplyTest {
     std::unique_ptr<frmMain> window;
 };
 
-TEST_F(Load, ANormalStartShowsTheHeaderAlone) {
+TEST_F(AutoapplyLoad, ANormalStartShowsTheHeaderAlone) {
     ASSERT_TRUE(LoadWindow(false, false));
     window->show();
     EXPECT_EQ(window->height(), 135);  // 2025 twips
@@ -338,7 +339,7 @@ TEST_F(Load, ANormalStartShowsTheHeaderAlone) {
     EXPECT_TRUE(live.calls.empty());
 }
 
-TEST_F(Load, AnEarlierInstanceIsBroughtToTheFrontOrNamed) {
+TEST_F(AutoapplyLoad, AnEarlierInstanceIsBroughtToTheFrontOrNamed) {
     windows.Windows() = {{7, 0, "Other"}, {9, 0, "Tactilis Autoload"}};
     EXPECT_FALSE(LoadWindow(true, true));
     EXPECT_EQ(windows.Raised(), (std::vector<platform::desktop::WindowId>{9}));
@@ -353,7 +354,7 @@ TEST_F(Load, AnEarlierInstanceIsBroughtToTheFrontOrNamed) {
     EXPECT_TRUE(live.calls.empty());
 }
 
-TEST_F(Load, WithoutTheRecordTheProgramEnds) {
+TEST_F(AutoapplyLoad, WithoutTheRecordTheProgramEnds) {
     struct Case {
         const char* name;
         std::string machineFile;
