@@ -172,6 +172,17 @@ TEST_F(AutoapplySettings, TheUsersFolderThatCannotBeWrittenIsR) {
     EXPECT_EQ(ReadText(userFolder), "in the way");
 }
 
+TEST_F(AutoapplySettings, AnInstallationKeyThePlainUserMayNotWriteIsSkippedSilently) {
+    StoreSettings(400, 10, 12);
+    ::chmod(registry.Locations().MachineFile.c_str(), 0444);
+    program.Settings = {300, 20, 24};
+    ApplyDoubleClick(program);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(live.Live(), (DoubleClickSettings{300, 20, 24}));
+    EXPECT_EQ(MouseText("DoubleClickSpeed"), std::string("300", 4));
+    EXPECT_EQ(StoredSettings(), (Stored{400, 10, 12}));
+}
+
 TEST_F(AutoapplySettings, TheRealLiveSettingsRefuseANegativeHeightAndTheRestIsStillStored) {
     SessionDoubleClick session(SessionStore(dir.File("session/double-click")), nullptr);
     Autoapply real(installation, context, session, "Tactilis Autoload");
