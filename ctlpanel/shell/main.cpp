@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/DoubleClickInterval.h"
 #include "common/MessageBoxes.h"
 #include "ctlpanel/shell/ControlPanel.h"
 #include "ctlpanel/shell/frmMain.h"
+#include "platform/desktop/DesktopMouse.h"
 #include "platform/desktop/InstanceLock.h"
+#include "platform/desktop/LiveDoubleClick.h"
 #include "platform/desktop/X11WindowList.h"
 #include "platform/hid/HidBus.h"
 #include "platform/notify/DeviceNotifier.h"
@@ -35,6 +38,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The program ends when its main window unloads, not when the last window hides.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The device list's double-click goes by the session's double-click time.
+    platform::desktop::GnomeMouse gnome;
+    platform::desktop::SessionDoubleClick live(
+        platform::desktop::SessionStore(platform::desktop::SessionDoubleClick::DefaultStoreFile()), &gnome);
+    common::FollowDoubleClickTime(live);
 
     std::string error;
     auto bus = platform::hid::CreateHidBusFromEnvironment(error);
