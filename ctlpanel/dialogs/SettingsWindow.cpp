@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include "common/Branding.h"
 #include "common/DesignFont.h"
@@ -169,6 +170,22 @@ QRadioButton* SettingsWindow::Option(QWidget* parent, const QString& name, doubl
     option->setGeometry(Twips(left, top, width, height));
     SetTextColour(*option, QtColour(OtherOptionColour));
     return option;
+}
+
+QScrollBar* SettingsWindow::Bar(QWidget* parent, const char* name, const BarValue& value,
+                                double left, double top, double width, double height) {
+    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setGeometry(Twips(left, top, width, height));
+    // Qt's scroll bars take no focus and turn the arrow keys round; these
+    // are stepped by keyboard too, right and up for more.
+    bar->setFocusPolicy(Qt::StrongFocus);
+    bar->setInvertedControls(false);
+    bar->setRange(value.Minimum(), value.Maximum());
+    bar->setSingleStep(value.SmallChange());
+    bar->setPageStep(value.LargeChange());
+    bar->setValue(value.Position());
+    return bar;
 }
 
 void SettingsWindow::ShowOption(QRadioButton& button, const OptionButton& shown) {

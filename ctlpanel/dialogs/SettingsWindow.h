@@ -9,6 +9,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScrollBar;
 
 namespace ctlpanel::shell {
 struct ControlPanel;
@@ -54,6 +55,9 @@ protected:
     QRadioButton* Option(QWidget* parent, const QString& name, double left, double top,
                          double width, double height);
     static void ShowOption(QRadioButton& button, const OptionButton& shown);
+    // A horizontal bar with the range and steps of value, its thumb where value stands.
+    QScrollBar* Bar(QWidget* parent, const char* name, const BarValue& value, double left,
+                    double top, double width, double height);
 
     shell::ControlPanel& panel_;
 

@@ -16,13 +16,6 @@ namespace {
 
 constexpr double FrameWidth = 2760, FrameHeight = 960;
 
-void Configure(QScrollBar& bar, const BarValue& value) {
-    bar.setRange(value.Minimum(), value.Maximum());
-    bar.setSingleStep(value.SmallChange());
-    bar.setPageStep(value.LargeChange());
-    bar.setValue(value.Position());
-}
-
 }  // namespace
 
 frmFeedbackSound::frmFeedbackSound(shell::ControlPanel& panel)
@@ -36,12 +29,11 @@ frmFeedbackSound::frmFeedbackSound(shell::ControlPanel& panel)
     }
 
     frameTone = Frame("frameTone", "  Tone  ", 3300, 1320, FrameWidth, FrameHeight);
-    hscTone = Bar(frameTone, "hscTone", "lblTone", "9999", "High", "Low", lblTone);
+    hscTone = BarWithLabels(frameTone, "hscTone", model_.Tone(), "lblTone", "9999", "High", "Low",
+                            lblTone);
     frameDuration = Frame("frameDuration", "  Duration  ", 3300, 2400, FrameWidth, FrameHeight);
-    hscDuration =
-        Bar(frameDuration, "hscDuration", "lblDuration", "99", "Short", "Long", lblDuration);
-    Configure(*hscTone, model_.Tone());
-    Configure(*hscDuration, model_.Duration());
+    hscDuration = BarWithLabels(frameDuration, "hscDuration", model_.Duration(), "lblDuration",
+                                "99", "Short", "Long", lblDuration);
 
     cmdSoundTest = new QPushButton(QStringLiteral("Touch Here to Test"), this);
     cmdSoundTest->setObjectName(QStringLiteral("cmdSoundTest"));
@@ -71,12 +63,11 @@ frmFeedbackSound::frmFeedbackSound(shell::ControlPanel& panel)
     });
 }
 
-QScrollBar* frmFeedbackSound::Bar(QGroupBox* frame, const char* barName, const char* labelName,
-                                  const char* initial, const char* low, const char* high,
-                                  QLabel*& label) {
-    auto* bar = new QScrollBar(Qt::Horizontal, frame);
-    bar->setObjectName(QString::fromLatin1(barName));
-    bar->setGeometry(Twips(120, 300, FrameWidth - 240, 255));
+QScrollBar* frmFeedbackSound::BarWithLabels(QGroupBox* frame, const char* barName,
+                                            const BarValue& value, const char* labelName,
+                                            const char* initial, const char* low,
+                                            const char* high, QLabel*& label) {
+    QScrollBar* bar = Bar(frame, barName, value, 120, 300, FrameWidth - 240, 255);
     Label(frame, nullptr, low, 120, 600, 600, 240, Qt::AlignLeft);
     Label(frame, nullptr, high, FrameWidth - 720, 600, 600, 240, Qt::AlignRight);
     label = Label(frame, labelName, initial, 720, 600, FrameWidth - 1440, 240, Qt::AlignHCenter);

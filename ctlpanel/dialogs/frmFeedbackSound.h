@@ -33,8 +33,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QScrollBar* Bar(QGroupBox* frame, const char* barName, const char* labelName,
-                    const char* initial, const char* low, const char* high, QLabel*& label);
+    QScrollBar* BarWithLabels(QGroupBox* frame, const char* barName, const BarValue& value,
+                              const char* labelName, const char* initial, const char* low,
+                              const char* high, QLabel*& label);
 
     FeedbackSoundModel model_;
 };

@@ -33,21 +33,13 @@ frmSleepTime::frmSleepTime(shell::ControlPanel& panel)
     Label1[3] = Label(Frame3, "Label1_3", "0", BarLeft, 1140, 900, 240, Qt::AlignLeft);
     Label1[4] = Label(Frame3, "Label1_4", "300", FrameWidth - BarLeft - 900, 1140, 900, 240,
                       Qt::AlignRight);
-    hscSleepTime = new QScrollBar(Qt::Horizontal, Frame3);
-    hscSleepTime->setObjectName(QStringLiteral("hscSleepTime"));
-    hscSleepTime->setGeometry(Twips(BarLeft, 1440, BarWidth, 300));
+    hscSleepTime = Bar(Frame3, "hscSleepTime", model_.SleepTime(), BarLeft, 1440, BarWidth, 300);
     lblST = Label(Frame3, "lblST", "150", BarLeft + 900, 1860, BarWidth - 1800, 300,
                   Qt::AlignHCenter);
     Emphasise(*lblST);
     Label1[1] = Label(Frame3, "Label1_1", "Short", BarLeft, 1860, 900, 240, Qt::AlignLeft);
     Label1[2] = Label(Frame3, "Label1_2", "Long", FrameWidth - BarLeft - 900, 1860, 900, 240,
                       Qt::AlignRight);
-
-    const BarValue& bar = model_.SleepTime();
-    hscSleepTime->setRange(bar.Minimum(), bar.Maximum());
-    hscSleepTime->setSingleStep(bar.SmallChange());
-    hscSleepTime->setPageStep(bar.LargeChange());
-    hscSleepTime->setValue(bar.Position());
 
     Load();
 

@@ -114,6 +114,9 @@ QComboBox* frmVirtualButton::List(QWidget* parent, const char* name, const char*
     // Typed text is never added as an item, nor completed into one.
     list->setInsertPolicy(QComboBox::NoInsert);
     list->setCompleter(nullptr);
+    // Qt also takes typed text that matches an item as that item's choice
+    // when the field is left; here only the list chooses.
+    QObject::disconnect(list->lineEdit(), &QLineEdit::editingFinished, list, nullptr);
     list->setFont(common::DesignFont(QStringLiteral("MS Sans Serif"), 8.25, false));
     list->setGeometry(Twips(left, top, width, 315));
     list->setEditText(QString::fromLatin1(initial));
