@@ -41,10 +41,15 @@ QColor QtColour(Colour colour) {
     return QColor::fromRgb(ToRgb(colour));
 }
 
+constexpr QPalette::ColorRole TextRoles[] = {QPalette::WindowText, QPalette::ButtonText,
+                                             QPalette::Text};
+
+// The colour of enabled text; disabled text keeps the grey of the desktop.
 void SetTextColour(QWidget& widget, const QColor& colour) {
     QPalette palette = widget.palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
-        palette.setColor(role, colour);
+    for (QPalette::ColorRole role : TextRoles) {
+        palette.setColor(QPalette::Active, role, colour);
+        palette.setColor(QPalette::Inactive, role, colour);
     }
     widget.setPalette(palette);
 }
@@ -148,22 +153,20 @@ QGroupBox* SettingsWindow::Frame(const char* name, const char* caption, double l
     return frame;
 }
 
-QLabel* SettingsWindow::Label(QWidget* parent, const char* name, const char* caption,
-                              double left, double top, double width, double height,
-                              Qt::Alignment align) {
+QLabel* SettingsWindow::Label(QWidget* parent, const char* name, const char* caption, double left,
+                              double top, double width, double height, Qt::Alignment align) {
     auto* label = new QLabel(QString::fromLatin1(caption), parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(align | Qt::AlignVCenter);
     label->setFont(ControlFont());
     label->setGeometry(Twips(left, top, width, height));
-    // Set explicitly: a frame's magenta would pass to what it holds.
-    SetTextColour(*label, QApplication::palette(label).color(QPalette::WindowText));
+    KeepPlainText(*label);
     return label;
 }
 
-QRadioButton* SettingsWindow::Option(QWidget* parent, const QString& name, double left,
-                                     double top, double width, double height) {
+QRadioButton* SettingsWindow::Option(QWidget* parent, const QString& name, double left, double top,
+                                     double width, double height) {
     auto* option = new QRadioButton(parent);
     option->setObjectName(name);
     option->setFont(ControlFont());
@@ -185,7 +188,19 @@ QScrollBar* SettingsWindow::Bar(QWidget* parent, const char* name, const BarValu
     bar->setSingleStep(value.SmallChange());
     bar->setPageStep(value.LargeChange());
     bar->setValue(value.Position());
+    KeepPlainText(*bar);
     return bar;
+}
+
+void SettingsWindow::KeepPlainText(QWidget& control) {
+    const QPalette plain = QApplication::palette(&control);
+    QPalette palette = control.palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (QPalette::ColorRole role : TextRoles) {
+            palette.setColor(group, role, plain.color(group, role));
+        }
+    }
+    control.setPalette(palette);
 }
 
 void SettingsWindow::ShowOption(QRadioButton& button, const OptionButton& shown) {

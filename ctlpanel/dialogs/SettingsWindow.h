@@ -48,13 +48,15 @@ protected:
 
     QRect Twips(double left, double top, double width, double height) const;
     // A frame whose caption alone is magenta.
-    QGroupBox* Frame(const char* name, const char* caption, double left, double top,
-                     double width, double height);
-    QLabel* Label(QWidget* parent, const char* name, const char* caption, double left,
-                  double top, double width, double height, Qt::Alignment align = Qt::AlignLeft);
+    QGroupBox* Frame(const char* name, const char* caption, double left, double top, double width,
+                     double height);
+    QLabel* Label(QWidget* parent, const char* name, const char* caption, double left, double top,
+                  double width, double height, Qt::Alignment align = Qt::AlignLeft);
     QRadioButton* Option(QWidget* parent, const QString& name, double left, double top,
                          double width, double height);
     static void ShowOption(QRadioButton& button, const OptionButton& shown);
+    // A frame's magenta caption colour would pass to the controls it holds.
+    static void KeepPlainText(QWidget& control);
     // A horizontal bar with the range and steps of value, its thumb where value stands.
     QScrollBar* Bar(QWidget* parent, const char* name, const BarValue& value, double left,
                     double top, double width, double height);

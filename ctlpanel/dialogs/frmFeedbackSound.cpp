@@ -65,8 +65,8 @@ frmFeedbackSound::frmFeedbackSound(shell::ControlPanel& panel)
 
 QScrollBar* frmFeedbackSound::BarWithLabels(QGroupBox* frame, const char* barName,
                                             const BarValue& value, const char* labelName,
-                                            const char* initial, const char* low,
-                                            const char* high, QLabel*& label) {
+                                            const char* initial, const char* low, const char* high,
+                                            QLabel*& label) {
     QScrollBar* bar = Bar(frame, barName, value, 120, 300, FrameWidth - 240, 255);
     Label(frame, nullptr, low, 120, 600, 600, 240, Qt::AlignLeft);
     Label(frame, nullptr, high, FrameWidth - 720, 600, 600, 240, Qt::AlignRight);

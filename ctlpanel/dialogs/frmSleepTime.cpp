@@ -24,8 +24,7 @@ void Emphasise(QLabel& label) {
 
 // Not shown in the task bar, unlike the other dialogs.
 frmSleepTime::frmSleepTime(shell::ControlPanel& panel)
-    : SettingsWindow(panel, "frmSleepTime", 6615, 5445, 4680, Qt::Tool),
-      model_(panel.Link) {
+    : SettingsWindow(panel, "frmSleepTime", 6615, 5445, 4680, Qt::Tool), model_(panel.Link) {
     Frame3 = Frame("Frame3", "  Power Down Timer Adjustment ", 480, 1320, FrameWidth, 3060);
     lblSS = Label(Frame3, "lblSS", "Disable Power Down Function", BarLeft, 480, BarWidth, 300,
                   Qt::AlignHCenter);
@@ -34,8 +33,8 @@ frmSleepTime::frmSleepTime(shell::ControlPanel& panel)
     Label1[4] = Label(Frame3, "Label1_4", "300", FrameWidth - BarLeft - 900, 1140, 900, 240,
                       Qt::AlignRight);
     hscSleepTime = Bar(Frame3, "hscSleepTime", model_.SleepTime(), BarLeft, 1440, BarWidth, 300);
-    lblST = Label(Frame3, "lblST", "150", BarLeft + 900, 1860, BarWidth - 1800, 300,
-                  Qt::AlignHCenter);
+    lblST =
+        Label(Frame3, "lblST", "150", BarLeft + 900, 1860, BarWidth - 1800, 300, Qt::AlignHCenter);
     Emphasise(*lblST);
     Label1[1] = Label(Frame3, "Label1_1", "Short", BarLeft, 1860, 900, 240, Qt::AlignLeft);
     Label1[2] = Label(Frame3, "Label1_2", "Long", FrameWidth - BarLeft - 900, 1860, 900, 240,

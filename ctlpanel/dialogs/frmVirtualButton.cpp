@@ -35,25 +35,30 @@ frmVirtualButton::frmVirtualButton(shell::ControlPanel& panel)
       model_(panel.Link, panel.Options, panel.VirtualButton, UsersDecimalSeparator()) {
     Frame1 = Frame("Frame1", "  Virtual Button Option  ", 480, 1320, 2760, 1980);
     for (int i = 1; i <= VirtualButtonModel::ModeCount; ++i) {
-        optVirtualButton[static_cast<std::size_t>(i)] = Option(
-            Frame1, QStringLiteral("optVirtualButton_%1").arg(i), 150, 330 + (i - 1) * 390, 2490, 315);
+        optVirtualButton[static_cast<std::size_t>(i)] =
+            Option(Frame1, QStringLiteral("optVirtualButton_%1").arg(i), 150, 330 + (i - 1) * 390,
+                   2490, 315);
     }
 
     Frame2 = Frame("Frame2", "  Right Button Function ", 3360, 1320, 2805, 1980);
     for (int i = 0; i < 2; ++i) {
-        optRBFunction[static_cast<std::size_t>(i)] =
-            Option(Frame2, QStringLiteral("optRBFunction_%1").arg(i), 150, 330 + i * 390, 2505, 315);
+        optRBFunction[static_cast<std::size_t>(i)] = Option(
+            Frame2, QStringLiteral("optRBFunction_%1").arg(i), 150, 330 + i * 390, 2505, 315);
     }
-    cboRBAutoMode = List(Frame2, "cboRBAutoMode", VirtualButtonModel::AutoModeItem, 150, 1200, 2505);
+    cboRBAutoMode =
+        List(Frame2, "cboRBAutoMode", VirtualButtonModel::AutoModeItem, 150, 1200, 2505);
 
     Frame3 = Frame("Frame3", "  Right Button Automatic Mode", 480, 3420, 5685, 900);
     constexpr double row = 420, labelTop = row + 30, labelHeight = 255;
     lblRBAutoSTime = Label(Frame3, "lblRBAutoSTime", "Toggle On", 150, labelTop, 780, labelHeight);
     cboRBAutoSTime = List(Frame3, "cboRBAutoSTime", "1.5", 945, row, 675);
-    lblRBAutoSTimeSec = Label(Frame3, "lblRBAutoSTimeSec", "Sec.", 1665, labelTop, 405, labelHeight);
-    lblRBAutoETime = Label(Frame3, "lblRBAutoETime", "Toggle Off", 2130, labelTop, 810, labelHeight);
+    lblRBAutoSTimeSec =
+        Label(Frame3, "lblRBAutoSTimeSec", "Sec.", 1665, labelTop, 405, labelHeight);
+    lblRBAutoETime =
+        Label(Frame3, "lblRBAutoETime", "Toggle Off", 2130, labelTop, 810, labelHeight);
     cboRBAutoETime = List(Frame3, "cboRBAutoETime", "1.5", 2955, row, 675);
-    lblRBAutoETimeSec = Label(Frame3, "lblRBAutoETimeSec", "Sec.", 3675, labelTop, 405, labelHeight);
+    lblRBAutoETimeSec =
+        Label(Frame3, "lblRBAutoETimeSec", "Sec.", 3675, labelTop, 405, labelHeight);
     lblRBAutoBeep = Label(Frame3, "lblRBAutoBeep", "Beep", 4170, labelTop, 450, labelHeight);
     cboRBAutoBeep = List(Frame3, "cboRBAutoBeep", "Off", 4635, row, 900);
 
@@ -120,9 +125,7 @@ QComboBox* frmVirtualButton::List(QWidget* parent, const char* name, const char*
     list->setFont(common::DesignFont(QStringLiteral("MS Sans Serif"), 8.25, false));
     list->setGeometry(Twips(left, top, width, 315));
     list->setEditText(QString::fromLatin1(initial));
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::Text));
-    list->setPalette(palette);
+    KeepPlainText(*list);
     return list;
 }
 

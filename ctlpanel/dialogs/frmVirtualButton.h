@@ -37,8 +37,8 @@ protected:
     void ShowModel() override;
 
 private:
-    QComboBox* List(QWidget* parent, const char* name, const char* initial, double left,
-                    double top, double width);
+    QComboBox* List(QWidget* parent, const char* name, const char* initial, double left, double top,
+                    double width);
 
     VirtualButtonModel model_;
 };

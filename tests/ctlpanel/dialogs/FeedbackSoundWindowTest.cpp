@@ -35,12 +35,24 @@ TEST_F(FeedbackSoundWindowTest, LoadShowsTheStoredValues) {
     };
     const std::vector<Case> cases = {
         {"factory", {}, 2, 1000, 30, "1000", "30", false},
-        {"silence at the bars' ends", {{23, 1}, {24, 200}, {25, 0}, {26, 10}, {27, 0}}, 1, 200, 10,
-         "200", "10", true},
+        {"silence at the bars' ends",
+         {{23, 1}, {24, 200}, {25, 0}, {26, 10}, {27, 0}},
+         1,
+         200,
+         10,
+         "200",
+         "10",
+         true},
         {"both", {{23, 4}, {24, 0x88}, {25, 0x13}, {26, 50}}, 4, 5000, 50, "5000", "50", false},
         // Values no control can show: the labels say what is stored.
-        {"sound 7, tone 9000, duration 0", {{23, 7}, {24, 0x28}, {25, 0x23}, {26, 0}}, 0, 5000,
-         10, "9000", "0", false},
+        {"sound 7, tone 9000, duration 0",
+         {{23, 7}, {24, 0x28}, {25, 0x23}, {26, 0}},
+         0,
+         5000,
+         10,
+         "9000",
+         "0",
+         false},
         {"sound 0", {{23, 0}}, 0, 1000, 30, "1000", "30", false},
     };
     const char* captions[] = {nullptr, " Silence ( No Sound )", " Touch Down Only",

@@ -29,21 +29,33 @@ struct WindowCase {
 std::vector<WindowCase> Windows() {
     using Main = ctlpanel::shell::frmMain;
     return {
-        {"frmFeedbackSound", [](Main& m) { return m.cmdFeedbackSound; },
+        {"frmFeedbackSound",
+         [](Main& m) { return m.cmdFeedbackSound; },
          [](SettingsWindow& w) {
              QTest::mouseClick(w.findChild<QRadioButton*>("optFeedbackSound_4"), Qt::LeftButton);
          },
-         4, {{23, 4}}, [](Main& m) { return m.lblFeedbackSound; }, "Both Touch Down & Lift Off"},
-        {"frmVirtualButton", [](Main& m) { return m.cmdVirtualButton; },
+         4,
+         {{23, 4}},
+         [](Main& m) { return m.lblFeedbackSound; },
+         "Both Touch Down & Lift Off"},
+        {"frmVirtualButton",
+         [](Main& m) { return m.cmdVirtualButton; },
          [](SettingsWindow& w) {
              QTest::mouseClick(w.findChild<QRadioButton*>("optVirtualButton_1"), Qt::LeftButton);
          },
-         3, {{16, 1}}, [](Main& m) { return m.lblVirtualButton; }, "Stream Mode, RBF Enable"},
-        {"frmSleepTime", [](Main& m) { return m.cmdSleepTime; },
+         3,
+         {{16, 1}},
+         [](Main& m) { return m.lblVirtualButton; },
+         "Stream Mode, RBF Enable"},
+        {"frmSleepTime",
+         [](Main& m) { return m.cmdSleepTime; },
          [](SettingsWindow& w) {
              w.findChild<QScrollBar*>("hscSleepTime")->triggerAction(QScrollBar::SliderPageStepAdd);
          },
-         2, {{15, 12}}, [](Main& m) { return m.lblSleepTime; }, "Power Down When Idle  2 Min. "},
+         2,
+         {{15, 12}},
+         [](Main& m) { return m.lblSleepTime; },
+         "Power Down When Idle  2 Min. "},
     };
 }
 
@@ -79,8 +91,14 @@ TEST_F(SettingsWindowTest, EachButtonShowsItsWindowInsteadOfTheMainWindowWithThe
         EXPECT_LT(window->cmdOK->x(), window->cmdApply->x());
         for (QGroupBox* frame : window->findChildren<QGroupBox*>()) {
             EXPECT_EQ(TextColour(frame), Magenta) << frame->objectName().toStdString();
-            for (QLabel* label : frame->findChildren<QLabel*>()) {
-                EXPECT_NE(TextColour(label), Magenta) << label->objectName().toStdString();
+            // The caption alone: labels, bars and lists inside keep plain colours.
+            for (QWidget* control : frame->findChildren<QWidget*>()) {
+                for (QPalette::ColorRole role :
+                     {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+                    EXPECT_NE(control->palette().color(role), Magenta)
+                        << control->metaObject()->className() << " "
+                        << control->objectName().toStdString() << " role " << role;
+                }
             }
         }
         window->cmdCandel->click();

@@ -24,12 +24,19 @@ protected:
     }
 
     static std::vector<QWidget*> Timing(frmVirtualButton& w) {
-        return {w.lblRBAutoSTime, w.cboRBAutoSTime, w.lblRBAutoSTimeSec, w.lblRBAutoETime,
-                w.cboRBAutoETime, w.lblRBAutoETimeSec, w.lblRBAutoBeep, w.cboRBAutoBeep};
+        return {w.lblRBAutoSTime, w.cboRBAutoSTime,    w.lblRBAutoSTimeSec, w.lblRBAutoETime,
+                w.cboRBAutoETime, w.lblRBAutoETimeSec, w.lblRBAutoBeep,     w.cboRBAutoBeep};
     }
+    // Enabled or greyed out together, in the desktop's own colours.
     static void ExpectTiming(frmVirtualButton& w, bool enabled) {
+        const QPalette plain = QApplication::palette();
         for (QWidget* control : Timing(w)) {
             EXPECT_EQ(control->isEnabled(), enabled) << control->objectName().toStdString();
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled}) {
+                EXPECT_EQ(control->palette().color(group, QPalette::WindowText),
+                          plain.color(group, QPalette::WindowText))
+                    << control->objectName().toStdString() << " group " << group;
+            }
         }
     }
     static void ExpectShownTimes(frmVirtualButton& w, const char* on, const char* off,
