@@ -2,22 +2,30 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "Scenes.h"
 #include "common/ScriptedBoxes.h"
+#include "ctlpanel/dialogs/SettingsWindow.h"
 #include "ctlpanel/link/frmUsbDevice.h"
 #include "ctlpanel/shell/ControlPanel.h"
 #include "ctlpanel/shell/frmMain.h"
 #include "platform/desktop/FakeWindowList.h"
 #include "platform/notify/SimNotifier.h"
 #include "platform/sim/SimBus.h"
+#include "platform/sim/SimController.h"
 
 namespace {
 
-// A control panel on a simulated bus with a registry of its own.
+using ByteChanges = std::vector<std::pair<std::size_t, std::uint8_t>>;
+
+// A control panel on a simulated bus with a registry of its own; the first
+// controller's factory settings have the given bytes changed.
 struct PanelWorld {
-    explicit PanelWorld(SceneRun& run, int controllers) {
+    PanelWorld(SceneRun& run, int controllers, const ByteChanges& changes = {}) {
         const QString installPath = run.Plain.path();
         QFile file(dir.filePath(QStringLiteral("machine.reg")));
         file.open(QIODevice::WriteOnly);
@@ -34,11 +42,19 @@ struct PanelWorld {
         for (int i = 0; i < controllers; ++i) {
             platform::sim::SimDevice device;
             device.Port = "1-" + std::to_string(i + 1);
+            if (i == 0) {
+                auto settings = platform::sim::SimController::FactoryConfiguration();
+                for (auto [at, value] : changes) {
+                    settings[at] = value;
+                }
+                device.Firmware = std::make_shared<platform::sim::SimController>(settings);
+            }
             bus.Plug(device);
         }
-        registry = std::make_unique<platform::registry::Registry>(platform::registry::RegistryLocations{
-            dir.filePath(QStringLiteral("machine.reg")).toStdString(),
-            dir.filePath(QStringLiteral("user.reg")).toStdString()});
+        registry =
+            std::make_unique<platform::registry::Registry>(platform::registry::RegistryLocations{
+                dir.filePath(QStringLiteral("machine.reg")).toStdString(),
+                dir.filePath(QStringLiteral("user.reg")).toStdString()});
         panel = std::make_unique<ctlpanel::shell::ControlPanel>(
             bus, *registry,
             common::MessageBoxes(std::make_unique<common::ScriptedBoxes>(
@@ -54,8 +70,9 @@ struct PanelWorld {
 };
 
 // The main window loaded, so that its device dialog is up.
-ctlpanel::shell::frmMain& LoadedPanel(SceneRun& run, int controllers) {
-    auto world = std::make_shared<PanelWorld>(run, controllers);
+ctlpanel::shell::frmMain& LoadedPanel(SceneRun& run, int controllers,
+                                      const ByteChanges& changes = {}) {
+    auto world = std::make_shared<PanelWorld>(run, controllers, changes);
     run.Owned.push_back(world);
     auto& main = run.Keep(std::make_unique<ctlpanel::shell::frmMain>(*world->panel));
     main.Load();
@@ -63,8 +80,9 @@ ctlpanel::shell::frmMain& LoadedPanel(SceneRun& run, int controllers) {
     return main;
 }
 
-ctlpanel::link::frmUsbDevice& DeviceDialog(SceneRun& run, int controllers, int select) {
-    auto& main = LoadedPanel(run, controllers);
+ctlpanel::link::frmUsbDevice& DeviceDialog(SceneRun& run, int controllers, int select,
+                                           const ByteChanges& changes = {}) {
+    auto& main = LoadedPanel(run, controllers, changes);
     auto* dialog = main.DeviceDialog();
     dialog->ShowHidDevices();
     if (select >= 0) {
@@ -73,9 +91,49 @@ ctlpanel::link::frmUsbDevice& DeviceDialog(SceneRun& run, int controllers, int s
     return *dialog;
 }
 
+// The main window after its one controller was validated.
+ctlpanel::shell::frmMain& ValidatedPanel(SceneRun& run, const ByteChanges& changes = {}) {
+    auto& dialog = DeviceDialog(run, 1, 0, changes);
+    dialog.cmdOK->click();
+    QApplication::processEvents();
+    return static_cast<ctlpanel::shell::frmMain&>(*run.Windows.back());
+}
+
+// The settings window that a button of the validated main window opens,
+// after change has been made on it.
+template <typename Change>
+QWidget& SettingsScene(SceneRun& run, const ByteChanges& stored,
+                       QPushButton* ctlpanel::shell::frmMain::*button, Change change) {
+    auto& main = ValidatedPanel(run, stored);
+    (main.*button)->click();
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<ctlpanel::dialogs::SettingsWindow*>(w);
+        if (window != nullptr && window->isVisible()) {
+            auto& kept = run.Keep(std::unique_ptr<QWidget>(window));
+            change(*window);
+            QApplication::processEvents();
+            return kept;
+        }
+    }
+    return main;
+}
+
+void Untouched(QWidget& /*window*/) {}
+
+void Click(QWidget& window, const char* name) {
+    window.findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
+}
+
+// Drag drop with the right button's automatic mode: on after 1.5 s, off after 2 s, beep on.
+const ByteChanges DragDropAutomatic = {{16, 4}, {17, 1}, {18, 1}, {19, 2}, {20, 3}, {21, 1}};
+// Silence applied, tone 200, duration 10.
+const ByteChanges SilenceApplied = {{23, 1}, {24, 200}, {25, 0}, {26, 10}, {27, 0}};
+
 }  // namespace
 
 std::vector<Scene> CtlpanelScenes() {
+    using Main = ctlpanel::shell::frmMain;
     return {
         {"usbdevice-empty", [](SceneRun& r) -> QWidget& { return DeviceDialog(r, 0, -1); }},
         {"usbdevice-one-line", [](SceneRun& r) -> QWidget& { return DeviceDialog(r, 1, -1); }},
@@ -86,6 +144,49 @@ std::vector<Scene> CtlpanelScenes() {
              dialog.cmdOK->click();
              QApplication::processEvents();
              return *r.Windows.back();
+         }},
+        {"feedbacksound-stored",
+         [](SceneRun& r) -> QWidget& {
+             return SettingsScene(r, {}, &Main::cmdFeedbackSound, Untouched);
+         }},
+        {"feedbacksound-changed",
+         [](SceneRun& r) -> QWidget& {
+             return SettingsScene(r, {}, &Main::cmdFeedbackSound, [](QWidget& w) {
+                 Click(w, "optFeedbackSound_4");
+                 w.findChild<QScrollBar*>(QStringLiteral("hscTone"))->setValue(2400);
+             });
+         }},
+        {"feedbacksound-silence",
+         [](SceneRun& r) -> QWidget& {
+             return SettingsScene(r, SilenceApplied, &Main::cmdFeedbackSound, Untouched);
+         }},
+        {"virtualbutton-dragdrop-automatic",
+         [](SceneRun& r) -> QWidget& {
+             return SettingsScene(r, DragDropAutomatic, &Main::cmdVirtualButton, Untouched);
+         }},
+        {"virtualbutton-stream-changed",
+         [](SceneRun& r) -> QWidget& {
+             return SettingsScene(r, DragDropAutomatic, &Main::cmdVirtualButton,
+                                  [](QWidget& w) { Click(w, "optVirtualButton_1"); });
+         }},
+        {"sleeptime-stored",
+         [](SceneRun& r) -> QWidget& {
+             return SettingsScene(r, {}, &Main::cmdSleepTime, Untouched);
+         }},
+        {"sleeptime-off-changed",
+         [](SceneRun& r) -> QWidget& {
+             return SettingsScene(r, {}, &Main::cmdSleepTime, [](QWidget& w) {
+                 w.findChild<QScrollBar*>(QStringLiteral("hscSleepTime"))->setValue(0);
+             });
+         }},
+        {"main-after-apply",
+         [](SceneRun& r) -> QWidget& {
+             QWidget& w = SettingsScene(r, {}, &Main::cmdSleepTime, [](QWidget& window) {
+                 window.findChild<QScrollBar*>(QStringLiteral("hscSleepTime"))->setValue(30);
+             });
+             Click(w, "cmdApply");
+             QApplication::processEvents();
+             return *r.Windows[r.Windows.size() - 2];  // the main window under it
          }},
     };
 }

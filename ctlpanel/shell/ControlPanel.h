@@ -4,6 +4,7 @@
 
 #include "common/CommonContext.h"
 #include "common/InstallRecord.h"
+#include "ctlpanel/dialogs/VirtualButtonModel.h"
 #include "ctlpanel/link/ControllerLink.h"
 #include "ctlpanel/link/DeviceArrival.h"
 #include "ctlpanel/shell/SummaryTexts.h"
@@ -34,6 +35,8 @@ struct ControlPanel {
     common::Installation Install;
     common::CommonContext Common;
     OptionTexts Options;
+    // The virtual button dialog's pending values, kept between its openings.
+    dialogs::VirtualButtonPending VirtualButton;
     link::DeviceArrival Arrival;
     platform::desktop::TopLevelWindows& Windows;
     // The platform's report that an earlier instance of the program runs.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ctlpanel/dialogs/FeedbackSoundModel.h"
 #include "DialogFixture.h"
+#include "ctlpanel/dialogs/FeedbackSoundModel.h"
 
 using namespace ctlpanel::dialogs;
 using namespace dialogs_test;
@@ -59,16 +59,41 @@ TEST_F(FeedbackSoundTest, ApplyFollowsWhetherAnythingDiffersFromTheStoredValues)
     const std::vector<Case> cases = {
         {"the chosen option again", [](auto& m) { m.ChooseOption(2); }, false},
         {"another option", [](auto& m) { m.ChooseOption(3); }, true},
-        {"another option and back", [](auto& m) { m.ChooseOption(3); m.ChooseOption(2); }, false},
+        {"another option and back",
+         [](auto& m) {
+             m.ChooseOption(3);
+             m.ChooseOption(2);
+         },
+         false},
         {"tone one step", [](auto& m) { m.MoveTone(1001); }, true},
-        {"tone away and back", [](auto& m) { m.MoveTone(4000); m.MoveTone(1000); }, false},
+        {"tone away and back",
+         [](auto& m) {
+             m.MoveTone(4000);
+             m.MoveTone(1000);
+         },
+         false},
         {"duration away", [](auto& m) { m.MoveDuration(50); }, true},
-        {"duration away and back", [](auto& m) { m.MoveDuration(11); m.MoveDuration(30); }, false},
+        {"duration away and back",
+         [](auto& m) {
+             m.MoveDuration(11);
+             m.MoveDuration(30);
+         },
+         false},
         {"all away, two back",
-         [](auto& m) { m.ChooseOption(1); m.MoveTone(300); m.MoveDuration(20);
-                       m.ChooseOption(2); m.MoveTone(1000); }, true},
+         [](auto& m) {
+             m.ChooseOption(1);
+             m.MoveTone(300);
+             m.MoveDuration(20);
+             m.ChooseOption(2);
+             m.MoveTone(1000);
+         },
+         true},
         {"no option outside the table",
-         [](auto& m) { m.ChooseOption(5); m.ChooseOption(0); }, false},
+         [](auto& m) {
+             m.ChooseOption(5);
+             m.ChooseOption(0);
+         },
+         false},
     };
     Open();  // touch down only, tone 1000, duration 30
     for (const Case& c : cases) {
@@ -91,9 +116,8 @@ TEST_F(FeedbackSoundTest, ApplySendsTheFeedbackSectionAndEverythingElseAsRead) {
 
     const auto summary = m.Apply();
     ASSERT_EQ(Sent().size(), 1u);
-    EXPECT_EQ(Sent()[0],
-              AsReadWith(WriteFeedbackSoundCommand,
-                         {{23, 4}, {24, 0x88}, {25, 0x13}, {26, 50}, {27, 0}}));
+    EXPECT_EQ(Sent()[0], AsReadWith(WriteFeedbackSoundCommand,
+                                    {{23, 4}, {24, 0x88}, {25, 0x13}, {26, 50}, {27, 0}}));
     EXPECT_EQ(Link().Config.FeedbackSound, 4);
     EXPECT_EQ(Link().Config.FeedbackTone, 5000);
     EXPECT_EQ(Link().Config.FeedbackDuration, 50);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ctlpanel/dialogs/PowerSaveModel.h"
 #include "DialogFixture.h"
+#include "ctlpanel/dialogs/PowerSaveModel.h"
 
 using namespace ctlpanel::dialogs;
 using namespace dialogs_test;

@@ -3,11 +3,11 @@
 #include <functional>
 #include <memory>
 
+#include "DialogFixture.h"
 #include "ctlpanel/dialogs/FeedbackSoundModel.h"
 #include "ctlpanel/dialogs/PowerSaveModel.h"
-#include "ctlpanel/dialogs/VirtualButtonModel.h"
 #include "ctlpanel/dialogs/SettingsDialog.h"
-#include "DialogFixture.h"
+#include "ctlpanel/dialogs/VirtualButtonModel.h"
 
 using namespace ctlpanel::dialogs;
 using namespace dialogs_test;

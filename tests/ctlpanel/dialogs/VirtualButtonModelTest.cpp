@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ctlpanel/dialogs/VirtualButtonModel.h"
 #include "DialogFixture.h"
+#include "ctlpanel/dialogs/VirtualButtonModel.h"
 
 using namespace ctlpanel::dialogs;
 using namespace dialogs_test;
@@ -57,7 +57,7 @@ protected:
 
 TEST(TimeItemsTest, TenHalfSecondsInTheUsersDecimalSeparator) {
     EXPECT_EQ(TimeItemTexts("."), (std::array<std::string, 10>{"0.5", "1", "1.5", "2", "2.5", "3",
-                                                                 "3.5", "4", "4.5", "5"}));
+                                                               "3.5", "4", "4.5", "5"}));
     const auto comma = TimeItemTexts(",");
     EXPECT_EQ(comma[0], "0,5");
     EXPECT_EQ(comma[8], "4,5");
@@ -102,7 +102,7 @@ TEST_F(VirtualButtonTest, EnablingRuleAtLoad) {
     };
     const std::vector<Case> cases = {
         {4, 1, 1, true, true, 1, 4, 1},
-        {4, 1, 0, true, true, 1, 4, 1},    // automatic mode follows the function
+        {4, 1, 0, true, true, 1, 4, 1},  // automatic mode follows the function
         {4, 0, 1, false, false, 0, 4, 0},
         {1, 1, 1, false, false, 1, 1, 1},  // other modes keep it
         {3, 0, 0, false, false, 0, 3, 0},
@@ -137,20 +137,43 @@ TEST_F(VirtualButtonTest, ChangedRuleFromDragDropWithAutomaticTiming) {
     const std::vector<Case> cases = {
         {"the chosen mode again", [](auto& m) { m.ChooseMode(4); }, false},
         {"another mode", [](auto& m) { m.ChooseMode(2); }, true},
-        {"another mode and back", [](auto& m) { m.ChooseMode(2); m.ChooseMode(4); }, false},
+        {"another mode and back",
+         [](auto& m) {
+             m.ChooseMode(2);
+             m.ChooseMode(4);
+         },
+         false},
         {"toggle-on time", [](auto& m) { m.ChooseToggleOn(0); }, true},
         {"toggle-off time", [](auto& m) { m.ChooseToggleOff(9); }, true},
         {"beep", [](auto& m) { m.ChooseBeep(0); }, true},
-        {"beep and back", [](auto& m) { m.ChooseBeep(0); m.ChooseBeep(1); }, false},
+        {"beep and back",
+         [](auto& m) {
+             m.ChooseBeep(0);
+             m.ChooseBeep(1);
+         },
+         false},
         {"the shown time again", [](auto& m) { m.ChooseToggleOn(3); }, false},
         {"automatic mode again", [](auto& m) { m.ChooseAutoMode(); }, false},
         {"function off", [](auto& m) { m.ChooseFunction(0); }, true},
-        {"function off and on", [](auto& m) { m.ChooseFunction(0); m.ChooseFunction(1); }, false},
+        {"function off and on",
+         [](auto& m) {
+             m.ChooseFunction(0);
+             m.ChooseFunction(1);
+         },
+         false},
         {"times changed in another mode count there",
-         [](auto& m) { m.ChooseToggleOn(0); m.ChooseMode(1); m.ChooseMode(4); }, true},
+         [](auto& m) {
+             m.ChooseToggleOn(0);
+             m.ChooseMode(1);
+             m.ChooseMode(4);
+         },
+         true},
         {"items outside the lists",
          [](auto& m) {
-             m.ChooseToggleOn(10); m.ChooseBeep(2); m.ChooseMode(5); m.ChooseFunction(2);
+             m.ChooseToggleOn(10);
+             m.ChooseBeep(2);
+             m.ChooseMode(5);
+             m.ChooseFunction(2);
          },
          false},
     };
@@ -250,9 +273,21 @@ TEST_F(VirtualButtonTest, StoredManualDragDropBecomesAutomaticOnlyWhenApplied) {
     // Any change followed by a change back leaves Apply enabled.
     using Act = std::function<void(VirtualButtonModel&)>;
     const std::vector<std::pair<const char*, Act>> roundTrips = {
-        {"mode", [](auto& m) { m.ChooseMode(3); m.ChooseMode(4); }},
-        {"function", [](auto& m) { m.ChooseFunction(0); m.ChooseFunction(1); }},
-        {"beep", [](auto& m) { m.ChooseBeep(0); m.ChooseBeep(1); }},
+        {"mode",
+         [](auto& m) {
+             m.ChooseMode(3);
+             m.ChooseMode(4);
+         }},
+        {"function",
+         [](auto& m) {
+             m.ChooseFunction(0);
+             m.ChooseFunction(1);
+         }},
+        {"beep",
+         [](auto& m) {
+             m.ChooseBeep(0);
+             m.ChooseBeep(1);
+         }},
         {"automatic mode", [](auto& m) { m.ChooseAutoMode(); }},
         // A list choice recomputes Apply even when it changes nothing.
         {"the shown time", [](auto& m) { m.ChooseToggleOn(2); }},
@@ -296,31 +331,56 @@ TEST_F(VirtualButtonTest, StoredValuesNoControlCanShowAreSentBackAsRead) {
         std::string summary;
     };
     const std::vector<Case> cases = {
-        {"mode 9", 9, 1, {0, 3, 3, 1},
+        {"mode 9",
+         9,
+         1,
+         {0, 3, 3, 1},
          [](auto& m) { EXPECT_EQ(ChosenMode(m), -1); },
-         [](auto& m) { m.ChooseFunction(0); }, {{17, 0}}, "Invalid#9,0,0"},
-        {"toggle-on index 12", 4, 1, {1, 12, 3, 1},
+         [](auto& m) { m.ChooseFunction(0); },
+         {{17, 0}},
+         "Invalid#9,0,0"},
+        {"toggle-on index 12",
+         4,
+         1,
+         {1, 12, 3, 1},
          [](auto& m) {
              EXPECT_TRUE(m.TimingEnabled());
              EXPECT_EQ(m.ToggleOnSelection(), -1);
              EXPECT_EQ(m.ToggleOnText(), "6.5");
          },
-         [](auto& m) { m.ChooseBeep(0); }, {{21, 0}}, DragDropAutomatic},
-        {"beep 2", 4, 1, {1, 3, 3, 2},
+         [](auto& m) { m.ChooseBeep(0); },
+         {{21, 0}},
+         DragDropAutomatic},
+        {"beep 2",
+         4,
+         1,
+         {1, 3, 3, 2},
          [](auto& m) {
              EXPECT_EQ(m.BeepSelection(), -1);
              EXPECT_EQ(m.BeepText(), "");
          },
-         [](auto& m) { m.ChooseToggleOff(0); }, {{20, 0}}, DragDropAutomatic},
-        {"automatic 2 outside drag drop", 1, 1, {2, 3, 3, 1},
+         [](auto& m) { m.ChooseToggleOff(0); },
+         {{20, 0}},
+         DragDropAutomatic},
+        {"automatic 2 outside drag drop",
+         1,
+         1,
+         {2, 3, 3, 1},
          [](auto& m) { EXPECT_EQ(m.AutoModeSelection(), -1); },
-         [](auto& m) { m.ChooseMode(2); }, {{16, 2}}, "Lift Off Mode, RBF Enable"},
-        {"function 3 in drag drop", 4, 3, {1, 3, 3, 1},
+         [](auto& m) { m.ChooseMode(2); },
+         {{16, 2}},
+         "Lift Off Mode, RBF Enable"},
+        {"function 3 in drag drop",
+         4,
+         3,
+         {1, 3, 3, 1},
          [](auto& m) {
              EXPECT_EQ(ChosenFunction(m), -1);
              EXPECT_FALSE(m.AutoModeEnabled());
          },
-         [](auto& m) { m.ChooseMode(1); }, {{16, 1}}, "Stream Mode, RBF Enable"},
+         [](auto& m) { m.ChooseMode(1); },
+         {{16, 1}},
+         "Stream Mode, RBF Enable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,214 @@
+#include "ctlpanel/dialogs/SettingsWindow.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "common/Branding.h"
+#include "common/DesignFont.h"
+#include "common/MainWindow.h"
+#include "common/ProgramIcon.h"
+#include "common/WindowPlacement.h"
+#include "ctlpanel/shell/ControlPanel.h"
+#include "ctlpanel/shell/frmMain.h"
+
+namespace ctlpanel::dialogs {
+
+namespace {
+
+constexpr double ButtonWidth = 1215, ButtonHeight = 495, ButtonGap = 105;
+
+// The hourglass over one window while it works.
+class BusyPointer {
+public:
+    explicit BusyPointer(QWidget& window) : window_(window) { window_.setCursor(Qt::WaitCursor); }
+    ~BusyPointer() { window_.unsetCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    QWidget& window_;
+};
+
+QFont ControlFont() {
+    return common::DesignFont(QStringLiteral("MS Sans Serif"), 8.25, false);
+}
+
+QColor QtColour(Colour colour) {
+    return QColor::fromRgb(ToRgb(colour));
+}
+
+constexpr QPalette::ColorRole TextRoles[] = {QPalette::WindowText, QPalette::ButtonText,
+                                             QPalette::Text};
+
+// The colour of enabled text; disabled text keeps the grey of the desktop.
+void SetTextColour(QWidget& widget, const QColor& colour) {
+    QPalette palette = widget.palette();
+    for (QPalette::ColorRole role : TextRoles) {
+        palette.setColor(QPalette::Active, role, colour);
+        palette.setColor(QPalette::Inactive, role, colour);
+    }
+    widget.setPalette(palette);
+}
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(shell::ControlPanel& panel, const char* name, double width,
+                               double height, double buttonTop, Qt::WindowFlags kind)
+    : QDialog(nullptr, kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      panel_(panel) {
+    setObjectName(QString::fromLatin1(name));
+    setWindowIcon(common::ProgramIcon());
+    setModal(false);
+    setFixedSize(Twips(0, 0, width, height).size());
+    Header = common::WindowHeader::AddTo(*this, panel.Common.VersionCaption);
+
+    const auto button = [this](const char* objectName, const char* caption, double left,
+                               double top) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(objectName));
+        b->setFont(ControlFont());
+        b->setGeometry(Twips(left, top, ButtonWidth, ButtonHeight));
+        return b;
+    };
+    // Cancel, OK and Apply, centred in the window's width.
+    const double first = (width - 3 * ButtonWidth - 2 * ButtonGap) / 2;
+    cmdCandel = button("cmdCandel", "&Cancel", first, buttonTop);
+    cmdOK = button("cmdOK", "&OK", first + ButtonWidth + ButtonGap, buttonTop);
+    cmdApply = button("cmdApply", "&Apply", first + 2 * (ButtonWidth + ButtonGap), buttonTop);
+    cmdOK->setDefault(true);
+    cmdApply->setEnabled(false);
+
+    connect(cmdCandel, &QPushButton::clicked, this, &SettingsWindow::reject);
+    connect(cmdOK, &QPushButton::clicked, this, &SettingsWindow::Ok);
+    connect(cmdApply, &QPushButton::clicked, this, &SettingsWindow::Apply);
+}
+
+void SettingsWindow::Load() {
+    ShowModel();
+    // The load leaves Apply as the model's load rule set it.
+    cmdApply->setEnabled(Model().ApplyEnabled());
+    common::ApplyFormHeader(panel_.Common, panel_.Install.Record, *this);
+}
+
+void SettingsWindow::Refresh() {
+    ShowModel();
+    cmdApply->setEnabled(Model().ApplyEnabled());
+}
+
+void SettingsWindow::Apply() {
+    BusyPointer busy(*this);
+    const std::optional<std::string> summary = Model().Apply();
+    if (summary) {
+        QWidget* main = panel_.Common.Main.Window.data();
+        QLabel* label = main != nullptr
+                            ? main->findChild<QLabel*>(QString::fromLatin1(Model().SummaryLabel()))
+                            : nullptr;
+        if (label != nullptr) {
+            shell::frmMain::SetSummary(*label, *summary);
+        }
+    }
+    Refresh();
+}
+
+void SettingsWindow::Ok() {
+    if (cmdApply->isEnabled()) {
+        Apply();
+    }
+    BusyPointer busy(*this);
+    Model().Ok();
+    accept();
+}
+
+void SettingsWindow::reject() {
+    // Cancel, Esc and the window manager's close all end here.
+    BusyPointer busy(*this);
+    Model().Cancel();
+    QDialog::reject();
+}
+
+void SettingsWindow::done(int result) {
+    QDialog::done(result);
+    if (!unloaded_) {
+        unloaded_ = true;
+        common::ReturnToMain(panel_.Common.Main);
+    }
+}
+
+QRect SettingsWindow::Twips(double left, double top, double width, double height) const {
+    return common::TwipsRect(*this, left, top, width, height);
+}
+
+QGroupBox* SettingsWindow::Frame(const char* name, const char* caption, double left, double top,
+                                 double width, double height) {
+    auto* frame = new QGroupBox(QString::fromLatin1(caption), this);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setFont(common::DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    frame->setGeometry(Twips(left, top, width, height));
+    SetTextColour(*frame, QtColour(FrameCaptionColour));
+    return frame;
+}
+
+QLabel* SettingsWindow::Label(QWidget* parent, const char* name, const char* caption, double left,
+                              double top, double width, double height, Qt::Alignment align) {
+    auto* label = new QLabel(QString::fromLatin1(caption), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(align | Qt::AlignVCenter);
+    label->setFont(ControlFont());
+    label->setGeometry(Twips(left, top, width, height));
+    KeepPlainText(*label);
+    return label;
+}
+
+QRadioButton* SettingsWindow::Option(QWidget* parent, const QString& name, double left, double top,
+                                     double width, double height) {
+    auto* option = new QRadioButton(parent);
+    option->setObjectName(name);
+    option->setFont(ControlFont());
+    option->setGeometry(Twips(left, top, width, height));
+    SetTextColour(*option, QtColour(OtherOptionColour));
+    return option;
+}
+
+QScrollBar* SettingsWindow::Bar(QWidget* parent, const char* name, const BarValue& value,
+                                double left, double top, double width, double height) {
+    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setGeometry(Twips(left, top, width, height));
+    // Qt's scroll bars take no focus and turn the arrow keys round; these
+    // are stepped by keyboard too, right and up for more.
+    bar->setFocusPolicy(Qt::StrongFocus);
+    bar->setInvertedControls(false);
+    bar->setRange(value.Minimum(), value.Maximum());
+    bar->setSingleStep(value.SmallChange());
+    bar->setPageStep(value.LargeChange());
+    bar->setValue(value.Position());
+    KeepPlainText(*bar);
+    return bar;
+}
+
+void SettingsWindow::KeepPlainText(QWidget& control) {
+    const QPalette plain = QApplication::palette(&control);
+    QPalette palette = control.palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (QPalette::ColorRole role : TextRoles) {
+            palette.setColor(group, role, plain.color(group, role));
+        }
+    }
+    control.setPalette(palette);
+}
+
+void SettingsWindow::ShowOption(QRadioButton& button, const OptionButton& shown) {
+    button.setText(QString::fromStdString(shown.Caption));
+    if (shown.Chosen && !button.isChecked()) {
+        button.setChecked(true);
+    }
+    SetTextColour(button, QtColour(shown.TextColour));
+}
+
+}  // namespace ctlpanel::dialogs
