@@ -16,7 +16,8 @@ QImage WhitePicture(QSize size) {
 
 }  // namespace
 
-DrawingSurface::DrawingSurface(QWidget* parent) : QWidget(parent), picture_(WhitePicture(QSize(1, 1))) {
+DrawingSurface::DrawingSurface(QWidget* parent)
+    : QWidget(parent), picture_(WhitePicture(QSize(1, 1))) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);  // moves without a button reach the window too, and draw nothing
 }
@@ -29,7 +30,8 @@ void DrawingSurface::Clear() {
 void DrawingSurface::Draw(const Stroke& stroke, int penWidth, Rgb colour) {
     QPainter painter(&picture_);
     // Round ends so a dot is as wide as the line the same pen would draw.
-    painter.setPen(QPen(QColor::fromRgb(colour), penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(
+        QPen(QColor::fromRgb(colour), penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const QPoint to(stroke.To.X, stroke.To.Y);
     if (stroke.Shape == Stroke::Kind::Dot) {
         painter.drawPoint(to);

@@ -11,18 +11,18 @@ namespace ctlpanel::touchtest {
 // the box paints from, so covering or resizing the window keeps them.
 class DrawingSurface : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit DrawingSurface(QWidget* parent = nullptr);
 
     void Clear();
     void Draw(const Stroke& stroke, int penWidth, Rgb colour);
     const QImage& Picture() const { return picture_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QImage picture_;
 };
 

@@ -62,7 +62,8 @@ MessageBarLayout LayOutMessageBar(const MessageBarDesign& d) {
 }
 
 TwipRect SurfaceBetweenBars(TwipSize windowInner, double headHeight, double mesgHeight) {
-    return {0, headHeight, windowInner.Width, std::max(0.0, windowInner.Height - headHeight - mesgHeight)};
+    return {0, headHeight, windowInner.Width,
+            std::max(0.0, windowInner.Height - headHeight - mesgHeight)};
 }
 
 }  // namespace ctlpanel::touchtest

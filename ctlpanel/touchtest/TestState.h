@@ -13,7 +13,8 @@ namespace ctlpanel::touchtest {
 using Rgb = std::uint32_t;
 
 // The colour labels' backgrounds, which are also the pen colours.
-inline constexpr std::array<Rgb, ColorCount> PenColours{0x000000, 0xFF0000, 0x008000, 0x0000FF, 0xFF00FF};
+inline constexpr std::array<Rgb, ColorCount> PenColours{0x000000, 0xFF0000, 0x008000, 0x0000FF,
+                                                        0xFF00FF};
 
 struct LabelColours {
     Rgb Text = 0;
@@ -63,7 +64,7 @@ struct SelectionChange {
 // widgets: the selections, the pen, the stroke under way and the button mode
 // to give back.
 class TestState {
-public:
+  public:
     bool PenDown() const { return penDown_; }
     std::int16_t SelectedWidth() const { return selectedWidth_; }
     std::int16_t SelectedColor() const { return selectedColor_; }
@@ -98,7 +99,7 @@ public:
     // line from the origin.
     void Clear();
 
-private:
+  private:
     bool penDown_ = false;
     std::int16_t selectedWidth_ = 0;
     std::int16_t selectedColor_ = 0;

@@ -102,7 +102,8 @@ frmTest::frmTest(link::ControllerLink& link, common::CommonContext& context, QWi
 
     lblWidthName = NewLabel(picMesg, QStringLiteral("lblWidthName"), QStringLiteral("Width"));
     lblWidthName->adjustSize();
-    const QSize widthSize = common::TwipsRect(*this, 0, 0, WidthLabelSize.Width, WidthLabelSize.Height).size();
+    const QSize widthSize =
+        common::TwipsRect(*this, 0, 0, WidthLabelSize.Width, WidthLabelSize.Height).size();
     for (int i = 0; i < WidthCount; ++i) {
         auto* label = NewLabel(picMesg, Indexed("lblWidth", i), QStringLiteral(" %1 ").arg(i + 1));
         label->setProperty("index", i);
@@ -118,7 +119,8 @@ frmTest::frmTest(link::ControllerLink& link, common::CommonContext& context, QWi
 
     lblColorName = NewLabel(picMesg, QStringLiteral("lblColorName"), QStringLiteral("Color"));
     lblColorName->adjustSize();
-    const QSize colorSize = common::TwipsRect(*this, 0, 0, ColorLabelSize.Width, ColorLabelSize.Height).size();
+    const QSize colorSize =
+        common::TwipsRect(*this, 0, 0, ColorLabelSize.Width, ColorLabelSize.Height).size();
     for (int i = 0; i < ColorCount; ++i) {
         auto* label = NewLabel(picMesg, Indexed("lblColor", i), QString());
         label->setProperty("index", i);
@@ -209,7 +211,8 @@ void frmTest::ShowColorSelection(const std::optional<SelectionChange>& change) {
 
 bool frmTest::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type type = e->type();
-    const bool mouse = IsPress(type) || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+    const bool mouse =
+        IsPress(type) || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
     if (!mouse) {
         return QWidget::eventFilter(watched, e);
     }
@@ -279,7 +282,8 @@ TwipSize SizeInTwips(QSize size, double tpp) {
 // Places a child at a position in its parent's inner coordinates.
 void MoveInside(QWidget& child, const QWidget& parent, TwipPoint at, double tpp) {
     const QPoint inner = parent.contentsRect().topLeft();
-    child.move(inner.x() + common::TwipsToPixels(at.Left, tpp), inner.y() + common::TwipsToPixels(at.Top, tpp));
+    child.move(inner.x() + common::TwipsToPixels(at.Left, tpp),
+               inner.y() + common::TwipsToPixels(at.Top, tpp));
 }
 
 void PlaceInside(QWidget& child, const QWidget& parent, const TwipRect& r, double tpp) {
@@ -291,10 +295,9 @@ void PlaceInside(QWidget& child, const QWidget& parent, const TwipRect& r, doubl
 
 void frmTest::LayOutHead() {
     const double tpp = common::TwipsPerPixelOf(*this);
-    const HeaderLayout l = LayOutHeader(SizeInTwips(picHead->contentsRect().size(), tpp),
-                                        SizeInTwips(imgIcon->size(), tpp),
-                                        SizeInTwips(lblTitle->size(), tpp),
-                                        common::PixelsToTwips(cmdExit->width(), tpp));
+    const HeaderLayout l = LayOutHeader(
+        SizeInTwips(picHead->contentsRect().size(), tpp), SizeInTwips(imgIcon->size(), tpp),
+        SizeInTwips(lblTitle->size(), tpp), common::PixelsToTwips(cmdExit->width(), tpp));
     MoveInside(*imgIcon, *picHead, l.Icon, tpp);
     MoveInside(*lblTitle, *picHead, l.Title, tpp);
     PlaceInside(*cmdExit, *picHead, l.Exit, tpp);
@@ -303,10 +306,11 @@ void frmTest::LayOutHead() {
 
 void frmTest::LayOutMesg() {
     const double tpp = common::TwipsPerPixelOf(*this);
-    const TwipRect surface = SurfaceBetweenBars(SizeInTwips(size(), tpp),
-                                                common::PixelsToTwips(picHead->height(), tpp),
-                                                common::PixelsToTwips(picMesg->height(), tpp));
-    picHome->setGeometry(common::TwipsRect(*this, surface.Left, surface.Top, surface.Width, surface.Height));
+    const TwipRect surface =
+        SurfaceBetweenBars(SizeInTwips(size(), tpp), common::PixelsToTwips(picHead->height(), tpp),
+                           common::PixelsToTwips(picMesg->height(), tpp));
+    picHome->setGeometry(
+        common::TwipsRect(*this, surface.Left, surface.Top, surface.Width, surface.Height));
 
     MessageBarDesign d;
     d.Inner = SizeInTwips(picMesg->contentsRect().size(), tpp);

@@ -44,20 +44,13 @@ TEST(TouchTestMessageBar, RightToLeftWithGapsOfOneMarginInAGroupAndTwoBetween) {
         TwipPoint got;
         TwipPoint expected;
     } cases[] = {
-        {"R", l.Buttons[2], {14977.5, 97.5}},
-        {"M", l.Buttons[1], {14595, 97.5}},
-        {"L", l.Buttons[0], {14212.5, 97.5}},
-        {"Button", l.ButtonName, {13515, 172.5}},
-        {"colour 4", l.Colors[4], {12915, 97.5}},
-        {"colour 3", l.Colors[3], {12412.5, 97.5}},
-        {"colour 2", l.Colors[2], {11910, 97.5}},
-        {"colour 1", l.Colors[1], {11407.5, 97.5}},
-        {"colour 0", l.Colors[0], {10905, 97.5}},
-        {"Color", l.ColorName, {10357.5, 180}},
-        {" 4 ", l.Widths[3], {9757.5, 97.5}},
-        {" 3 ", l.Widths[2], {9255, 97.5}},
-        {" 2 ", l.Widths[1], {8752.5, 97.5}},
-        {" 1 ", l.Widths[0], {8250, 97.5}},
+        {"R", l.Buttons[2], {14977.5, 97.5}},     {"M", l.Buttons[1], {14595, 97.5}},
+        {"L", l.Buttons[0], {14212.5, 97.5}},     {"Button", l.ButtonName, {13515, 172.5}},
+        {"colour 4", l.Colors[4], {12915, 97.5}}, {"colour 3", l.Colors[3], {12412.5, 97.5}},
+        {"colour 2", l.Colors[2], {11910, 97.5}}, {"colour 1", l.Colors[1], {11407.5, 97.5}},
+        {"colour 0", l.Colors[0], {10905, 97.5}}, {"Color", l.ColorName, {10357.5, 180}},
+        {" 4 ", l.Widths[3], {9757.5, 97.5}},     {" 3 ", l.Widths[2], {9255, 97.5}},
+        {" 2 ", l.Widths[1], {8752.5, 97.5}},     {" 1 ", l.Widths[0], {8250, 97.5}},
         {"Width", l.WidthName, {7672.5, 180}},
     };
     for (const auto& c : cases) {
@@ -75,8 +68,10 @@ TEST(TouchTestMessageBar, TooNarrowABarLeavesTheHelpBoxEmptyNotNegative) {
 }
 
 TEST(TouchTestSurface, FillsTheSpaceBetweenTheBars) {
-    EXPECT_EQ(SurfaceBetweenBars({15360, 11520}, HeadHeight, MesgHeight), (TwipRect{0, 615, 15360, 10350}));
-    EXPECT_EQ(SurfaceBetweenBars({15360, 1000}, HeadHeight, MesgHeight), (TwipRect{0, 615, 15360, 0}));
+    EXPECT_EQ(SurfaceBetweenBars({15360, 11520}, HeadHeight, MesgHeight),
+              (TwipRect{0, 615, 15360, 10350}));
+    EXPECT_EQ(SurfaceBetweenBars({15360, 1000}, HeadHeight, MesgHeight),
+              (TwipRect{0, 615, 15360, 0}));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 // One simulated controller in a chosen button mode, opened and read; only
 // what the code under test sends afterwards is recorded.
 class ControllerTest : public testing::Test {
-protected:
+  protected:
     void Open(std::uint8_t buttonMode) {
         platform::sim::SimController::Configuration bytes =
             platform::sim::SimController::FactoryConfiguration();
@@ -61,7 +61,7 @@ protected:
     // Every later request fails, as on a controller that was pulled out.
     void Unplug() { bus_->Remove(device_.Port, device_.Interface); }
 
-private:
+  private:
     std::unique_ptr<TestBus> bus_ = MakeSimTestBus();
     platform::sim::SimDevice device_;
     std::optional<ctlpanel::link::ControllerLink> link_;

@@ -19,7 +19,7 @@ namespace {
 
 // Boxes are kept and answered with their default; the test window should meet none.
 class CountingBoxes : public common::BoxAnswerer {
-public:
+  public:
     explicit CountingBoxes(int& count) : count_(count) {}
     void Beep() override {}
     int Answer(const common::BoxRequest& request) override {
@@ -27,7 +27,7 @@ public:
         return common::DefaultResult(request.Style);
     }
 
-private:
+  private:
     int& count_;
 };
 
@@ -38,7 +38,7 @@ const QColor Yellow(255, 255, 0);
 // The test window over a controller in button mode 2, opened as the main
 // window opens it, with a stand-in main window to come back to.
 class TouchTestWindow : public touchtest_test::ControllerTest {
-protected:
+  protected:
     TouchTestWindow() { TestApplication(); }
 
     void SetUp() override {
@@ -64,7 +64,8 @@ protected:
         const QImage p = Picture();
         for (int y = 0; y < p.height(); ++y) {
             for (int x = 0; x < p.width(); ++x) {
-                if (p.pixelColor(x, y) != White) return false;
+                if (p.pixelColor(x, y) != White)
+                    return false;
             }
         }
         return true;
@@ -198,7 +199,7 @@ TEST_F(TouchTestWindow, EachColourLabelMovesTheBorderAndDrawsInItsColour) {
     const struct {
         int label;
         QColor pen;
-    } cases[] = {{0, QColor(0, 0, 0)}, {1, QColor(255, 0, 0)}, {2, QColor(0, 128, 0)},
+    } cases[] = {{0, QColor(0, 0, 0)},     {1, QColor(255, 0, 0)},   {2, QColor(0, 128, 0)},
                  {4, QColor(255, 0, 255)}, {4, QColor(255, 0, 255)}, {3, Blue}};
     int x = 50;
     for (const auto& c : cases) {
@@ -222,7 +223,7 @@ TEST_F(TouchTestWindow, DraggingDrawsOneStrokeThroughEveryPosition) {
     Release(path[3]);
     for (int x = 100; x <= 160; x += 5) EXPECT_EQ(At(x, 100), Blue) << x;
     for (int y = 100; y <= 180; y += 5) EXPECT_EQ(At(160, y), Blue) << y;
-    EXPECT_EQ(At(100, 240), Blue);  // midway down the diagonal
+    EXPECT_EQ(At(100, 240), Blue);   // midway down the diagonal
     EXPECT_EQ(At(130, 140), White);  // inside the turn nothing
 }
 
