@@ -47,8 +47,10 @@ QFont SelectionFont() {
     return common::DesignFont(QStringLiteral("MS Sans Serif"), 12, true);
 }
 
+// The window system turns a press that follows a release quickly and close by
+// into a double click instead; to a finger it is a new touch all the same.
 bool IsPress(QEvent::Type type) {
-    return type == QEvent::MouseButtonPress;
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
 }
 
 }  // namespace
@@ -165,8 +167,19 @@ bool frmTest::event(QEvent* e) {
     const bool handled = QWidget::event(e);
     if (e->type() == QEvent::WindowActivate) {
         Activate();
+    } else if (e->type() == QEvent::WindowDeactivate) {
+        LetGoOfThePointer();
     }
     return handled;
+}
+
+void frmTest::LetGoOfThePointer() {
+    // Another window, such as a message box, may take the release; without it
+    // the next touch would join the old stroke and an indicator would stay lit.
+    state_.Release();
+    for (const int button : {LeftButtonValue, MiddleButtonValue, RightButtonValue}) {
+        LightIndicator(button, false);
+    }
 }
 
 void frmTest::Activate() {

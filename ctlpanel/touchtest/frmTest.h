@@ -53,6 +53,7 @@ class frmTest : public QWidget {
 
   private:
     void Activate();
+    void LetGoOfThePointer();
     void SelectWidth(int index);
     void SelectColor(int index);
     void ShowWidthSelection(const std::optional<SelectionChange>& change);

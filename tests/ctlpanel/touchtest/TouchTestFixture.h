@@ -48,6 +48,9 @@ class ControllerTest : public testing::Test {
         return sent;
     }
 
+    // Every request since the controller was read, reads included.
+    std::size_t RequestCount() const { return device_.Firmware->Received().size(); }
+
     // The button-mode write of the configuration as read, with the mode put in.
     Bytes ButtonModeWrite(std::uint8_t mode) const {
         Bytes expected = asRead_;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 #include <vector>
 
@@ -299,6 +300,40 @@ TEST_F(TouchTestWindow, ASecondButtonContinuesTheStrokeAndReleasingEitherEndsIt)
     EXPECT_EQ(Indicators(), (std::vector<bool>{false, false, false}));
 }
 
+TEST_F(TouchTestWindow, AQuickSecondTouchStartsAStrokeOfItsOwn) {
+    // Through the window system, which makes a double click of a press that
+    // comes soon after a release and close to it.
+    QWindow* screen = window->windowHandle();
+    const QPoint surface = window->picHome->mapTo(window.get(), QPoint(0, 0));
+    QTest::mousePress(screen, Qt::LeftButton, {}, surface + QPoint(300, 300));
+    QTest::mouseRelease(screen, Qt::LeftButton, {}, surface + QPoint(300, 300));
+    QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;  // the next touch at once
+    QTest::mousePress(screen, Qt::LeftButton, {}, surface + QPoint(302, 301));
+    EXPECT_EQ(Indicators(), (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(window->State().PenDown());
+    QTest::mouseMove(screen, surface + QPoint(302, 360));
+    QTest::mouseRelease(screen, Qt::LeftButton, {}, surface + QPoint(302, 360));
+    EXPECT_EQ(At(302, 330), Blue);
+    EXPECT_EQ(Indicators(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(TouchTestWindow, AnotherWindowTakingTheReleaseEndsTheStrokeAndPutsTheIndicatorOut) {
+    Press({100, 100}, Qt::LeftButton);
+    Press({120, 100}, Qt::RightButton);
+    QWidget other;  // as a message box would, while the finger is down
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 2000));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 2000));
+    EXPECT_EQ(Indicators(), (std::vector<bool>{false, false, false}));
+    Press({300, 100});
+    EXPECT_EQ(At(300, 100), Blue);
+    EXPECT_EQ(At(200, 100), White);  // not joined to the stroke before
+    EXPECT_EQ(Indicators(), (std::vector<bool>{true, false, false}));
+    Release({300, 100});
+}
+
 TEST_F(TouchTestWindow, ComingBackToTheWindowKeepsTheChoicesAndSendsNothing) {
     QTest::mouseClick(window->lblWidth[3], Qt::LeftButton);
     QWidget other;
@@ -313,8 +348,11 @@ TEST_F(TouchTestWindow, ComingBackToTheWindowKeepsTheChoicesAndSendsNothing) {
 
 TEST_F(TouchTestWindow, ExitSendsTheEarlierModeBackAndBringsTheMainWindowBack) {
     Press({100, 100});
-    Release({100, 100});
+    MoveTo({200, 150});
+    Release({200, 150});
+    EXPECT_EQ(RequestCount(), 1u);  // drawing asks the controller nothing
     QTest::mouseClick(window->cmdExit, Qt::LeftButton);
+    EXPECT_EQ(RequestCount(), 2u);
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(main->isVisible());
     ASSERT_EQ(Sent().size(), 2u);
