@@ -308,6 +308,9 @@ TEST_F(ControlPanelTest, TheGestureOnExitOpensTheTestAndALeftClickExits) {
     QTest::mouseClick(test->cmdExit, Qt::LeftButton);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(modeSent(), 1);
+    // The summary comes back with the mode given back, not the test's.
+    EXPECT_TRUE(main->lblVirtualButton->text().startsWith("Stream Mode"))
+        << main->lblVirtualButton->text().toStdString();
     EXPECT_EQ(panel->Link.Config.ButtonMode, 1);
     EXPECT_TRUE(QTest::qWaitFor([&test] { return test.isNull(); }, 2000));  // closed for good
     QTest::mouseClick(main->cmdExit, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
