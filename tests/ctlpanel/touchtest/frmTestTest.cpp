@@ -378,4 +378,24 @@ TEST_F(TouchTestWindow, APulledControllerStillLetsTheWindowClose) {
     EXPECT_EQ(Link().Config.ButtonMode, 2);
 }
 
+TEST_F(TouchTestWindow, AControllerGoneBeforeTheTestOpensStillGetsAWorkingTest) {
+    window->close();
+    Unplug();
+    main->hide();
+    window = std::make_unique<frmTest>(Link(), *context);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 2000));
+    EXPECT_EQ(BackOf(*window->lblWidth[1]), QColor(64, 64, 64));
+    EXPECT_TRUE(Bordered(*window->lblColor[3]));
+    Press({100, 100});
+    MoveTo({140, 100});
+    Release({140, 100});
+    EXPECT_EQ(At(120, 100), Blue);
+    QTest::mouseClick(window->cmdExit, Qt::LeftButton);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(Link().Config.ButtonMode, 2);  // the summary will show the mode it had
+    // No box: the results of the mode writes are not examined.
+}
+
 }  // namespace
