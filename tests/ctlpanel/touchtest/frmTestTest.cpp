@@ -226,6 +226,12 @@ TEST_F(TouchTestWindow, DraggingDrawsOneStrokeThroughEveryPosition) {
     for (int y = 100; y <= 180; y += 5) EXPECT_EQ(At(160, y), Blue) << y;
     EXPECT_EQ(At(100, 240), Blue);   // midway down the diagonal
     EXPECT_EQ(At(130, 140), White);  // inside the turn nothing
+    // What the surface paints, not only the picture it keeps.
+    window->picHome->repaint();
+    const QImage shown = window->picHome->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(130, 100), Blue);
+    EXPECT_EQ(shown.pixelColor(160, 140), Blue);
+    EXPECT_EQ(shown.pixelColor(130, 140), White);
 }
 
 TEST_F(TouchTestWindow, APressWithoutMovementLeavesOneDotAndAMoveWithoutAButtonNothing) {
