@@ -234,6 +234,22 @@ TEST_F(TouchTestWindow, DraggingDrawsOneStrokeThroughEveryPosition) {
     EXPECT_EQ(shown.pixelColor(130, 140), White);
 }
 
+TEST_F(TouchTestWindow, ADrawingSurvivesTheWindowGrowingSmallerAndBackAndKeepsToTheBars) {
+    Press({900, 600});
+    MoveTo({950, 600});
+    Release({950, 600});
+    window->setWindowState(Qt::WindowNoState);
+    window->resize(500, 400);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->height() == 400; }, 2000));
+    EXPECT_EQ(window->picMesg->geometry().bottom(), 399);
+    EXPECT_EQ(window->picHome->height(), 400 - 41 - 37);
+    window->setWindowState(Qt::WindowFullScreen);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->height() == 768; }, 2000));
+    EXPECT_EQ(window->picHome->geometry(), QRect(0, 41, 1024, 690));
+    EXPECT_EQ(At(925, 600), Blue);
+    EXPECT_EQ(window->picHome->grab().toImage().pixelColor(925, 600), Blue);
+}
+
 TEST_F(TouchTestWindow, APressWithoutMovementLeavesOneDotAndAMoveWithoutAButtonNothing) {
     MoveTo({20, 20});
     MoveTo({300, 300});
