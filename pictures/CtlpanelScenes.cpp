@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -10,9 +12,12 @@
 #include "Scenes.h"
 #include "common/ScriptedBoxes.h"
 #include "ctlpanel/dialogs/SettingsWindow.h"
+#include "ctlpanel/link/ControllerCommands.h"
+#include "ctlpanel/link/ControllerDiscovery.h"
 #include "ctlpanel/link/frmUsbDevice.h"
 #include "ctlpanel/shell/ControlPanel.h"
 #include "ctlpanel/shell/frmMain.h"
+#include "ctlpanel/touchtest/frmTest.h"
 #include "platform/desktop/FakeWindowList.h"
 #include "platform/notify/SimNotifier.h"
 #include "platform/sim/SimBus.h"
@@ -130,6 +135,60 @@ const ByteChanges DragDropAutomatic = {{16, 4}, {17, 1}, {18, 1}, {19, 2}, {20, 
 // Silence applied, tone 200, duration 10.
 const ByteChanges SilenceApplied = {{23, 1}, {24, 200}, {25, 0}, {26, 10}, {27, 0}};
 
+// The drawing test over an open controller, shown and active.
+ctlpanel::touchtest::frmTest& TouchTest(SceneRun& run) {
+    auto world = std::make_shared<PanelWorld>(run, 1);
+    run.Owned.push_back(world);
+    ctlpanel::link::ControllerLink& link = world->panel->Link;
+    std::string failure;
+    if (ctlpanel::link::EnumerateControllers(link, failure)) {
+        link.Connection.SelectedIndex = 0;
+        if (ctlpanel::link::OpenController(link)) {
+            ctlpanel::link::ReadConfig(link);
+        }
+    }
+    auto& window = run.Keep(
+        std::make_unique<ctlpanel::touchtest::frmTest>(world->panel->Link, world->panel->Common));
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    return window;
+}
+
+void Mouse(QWidget& target, QEvent::Type type, QPoint at, Qt::MouseButton button,
+           Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), target.mapToGlobal(QPointF(at)), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&target, &event);
+}
+
+void Choose(QWidget& label) {
+    Mouse(label, QEvent::MouseButtonPress, {2, 2}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(label, QEvent::MouseButtonRelease, {2, 2}, Qt::LeftButton, Qt::NoButton);
+}
+
+// A wave and a dot in each colour, in widths 1 to 4 and 1 again.
+ctlpanel::touchtest::frmTest& TouchTestWithDrawing(SceneRun& run) {
+    auto& window = TouchTest(run);
+    QWidget& surface = *window.picHome;
+    for (int c = 0; c < ctlpanel::touchtest::ColorCount; ++c) {
+        Choose(*window.lblColor[static_cast<std::size_t>(c)]);
+        Choose(*window.lblWidth[static_cast<std::size_t>(c % ctlpanel::touchtest::WidthCount)]);
+        const int y = 60 + 80 * c;
+        Mouse(surface, QEvent::MouseButtonPress, {40, y}, Qt::LeftButton, Qt::LeftButton);
+        for (int x = 40; x <= 560; x += 8) {
+            const int dy = ((x / 8) % 8 < 4 ? (x / 8) % 4 : 4 - (x / 8) % 4) * 10;
+            Mouse(surface, QEvent::MouseMove, {x, y + dy}, Qt::NoButton, Qt::LeftButton);
+        }
+        Mouse(surface, QEvent::MouseButtonRelease, {560, y}, Qt::LeftButton, Qt::NoButton);
+        Mouse(surface, QEvent::MouseButtonPress, {620, y}, Qt::LeftButton, Qt::LeftButton);
+        Mouse(surface, QEvent::MouseButtonRelease, {620, y}, Qt::LeftButton, Qt::NoButton);
+    }
+    // A finger held down shows "L" lit.
+    Mouse(surface, QEvent::MouseButtonPress, {700, 300}, Qt::LeftButton, Qt::LeftButton);
+    return window;
+}
+
 }  // namespace
 
 std::vector<Scene> CtlpanelScenes() {
@@ -188,5 +247,7 @@ std::vector<Scene> CtlpanelScenes() {
              QApplication::processEvents();
              return *r.Windows[r.Windows.size() - 2];  // the main window under it
          }},
+        {"touchtest-opened", [](SceneRun& r) -> QWidget& { return TouchTest(r); }},
+        {"touchtest-drawing", [](SceneRun& r) -> QWidget& { return TouchTestWithDrawing(r); }},
     };
 }

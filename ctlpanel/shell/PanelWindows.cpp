@@ -4,6 +4,7 @@
 #include "ctlpanel/dialogs/frmSleepTime.h"
 #include "ctlpanel/dialogs/frmVirtualButton.h"
 #include "ctlpanel/shell/ControlPanel.h"
+#include "ctlpanel/touchtest/frmTest.h"
 
 namespace ctlpanel::shell {
 
@@ -16,8 +17,9 @@ QWidget* CreatePanelWindow(ControlPanel& panel, PanelWindow which) {
         case PanelWindow::SleepTime:
             return new dialogs::frmSleepTime(panel);
         case PanelWindow::Calibration:
-        case PanelWindow::TouchTest:
             break;
+        case PanelWindow::TouchTest:
+            return new touchtest::frmTest(panel.Link, panel.Common);
     }
     return nullptr;  // not part of this version yet
 }

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include "common/WindowPlacement.h"
 #include "ctlpanel/shell/MainWindowRules.h"
 #include "ctlpanel/shell/SummaryTexts.h"
+#include "ctlpanel/touchtest/frmTest.h"
 #include "ControlPanelFixture.h"
 
 using namespace ctlpanel::shell;
@@ -275,17 +277,42 @@ TEST(TestGestureTest, OnlyTheRightButtonWithShiftCtrlAndAlt) {
 
 TEST_F(ControlPanelTest, TheGestureOnExitOpensTheTestAndALeftClickExits) {
     WriteRecord();
-    bus.Plug(Controller("1-1"));
+    SimDevice device = Controller("1-1");
+    auto settings = platform::sim::SimController::FactoryConfiguration();
+    settings[16] = 1;  // a button mode other than drag and drop
+    device.Firmware = std::make_shared<platform::sim::SimController>(settings);
+    bus.Plug(device);
     ASSERT_TRUE(Start());
     ValidateLine(0);
+    const auto modeSent = [&device]() -> int {
+        const auto& received = device.Firmware->Received();
+        for (auto r = received.rbegin(); r != received.rend(); ++r) {
+            if (r->kind == platform::sim::ReceivedReport::Kind::Set && r->bytes[1] == 3) return r->bytes[16];
+        }
+        return -1;
+    };
     QTest::mouseClick(main->cmdExit, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(main->isVisible());
     QTest::mousePress(main->cmdExit, Qt::RightButton,
                       Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    // The drawing test is not built yet; the place that opens it says so.
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].Text.find("not part of this version"), std::string::npos);
+    QPointer<ctlpanel::touchtest::frmTest> test;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* t = qobject_cast<ctlpanel::touchtest::frmTest*>(w)) test = t;
+    }
+    ASSERT_FALSE(test.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(test.data(), 2000));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(modeSent(), 4);
+    QTest::mouseClick(test->cmdExit, Qt::LeftButton);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(modeSent(), 1);
+    // The summary comes back with the mode given back, not the test's.
+    EXPECT_TRUE(main->lblVirtualButton->text().startsWith("Stream Mode"))
+        << main->lblVirtualButton->text().toStdString();
+    EXPECT_EQ(panel->Link.Config.ButtonMode, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&test] { return test.isNull(); }, 2000));  // closed for good
     QTest::mouseClick(main->cmdExit, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     QApplication::processEvents();
     EXPECT_FALSE(main->isVisible());
