@@ -15,8 +15,12 @@ struct Edges {
     std::int32_t bottom = 0;
 };
 
-std::int32_t X(const Readings& r, int slot) { return r.SampleX[static_cast<std::size_t>(slot)]; }
-std::int32_t Y(const Readings& r, int slot) { return r.SampleY[static_cast<std::size_t>(slot)]; }
+std::int32_t X(const Readings& r, int slot) {
+    return r.SampleX[static_cast<std::size_t>(slot)];
+}
+std::int32_t Y(const Readings& r, int slot) {
+    return r.SampleY[static_cast<std::size_t>(slot)];
+}
 
 void Extend(const Edges& e, double exLeft, double exRight, double eyTop, double eyBottom,
             CalibrationSet& values) {
@@ -24,10 +28,14 @@ void Extend(const Edges& e, double exLeft, double exRight, double eyTop, double 
     values.CalRight = common::RoundToInt16(e.right + exRight);
     values.CalTop = common::RoundToInt16(e.top - eyTop);
     values.CalBottom = common::RoundToInt16(e.bottom + eyBottom);
-    if (values.CalLeft < 0) values.CalLeft = 0;
-    if (values.CalRight > 1023) values.CalRight = 1023;
-    if (values.CalTop < 0) values.CalTop = 0;
-    if (values.CalBottom > 1023) values.CalBottom = 1023;
+    if (values.CalLeft < 0)
+        values.CalLeft = 0;
+    if (values.CalRight > 1023)
+        values.CalRight = 1023;
+    if (values.CalTop < 0)
+        values.CalTop = 0;
+    if (values.CalBottom > 1023)
+        values.CalBottom = 1023;
 }
 
 std::int16_t Narrow(std::int32_t value) {
@@ -37,7 +45,8 @@ std::int16_t Narrow(std::int32_t value) {
 }  // namespace
 
 CalibrationSet TakeCalibration(const link::ControllerConfig& c) {
-    return {c.CalLeft, c.CalCenterX, c.CalRight, c.CalTop, c.CalCenterY, c.CalBottom, c.CalDirection};
+    return {c.CalLeft,    c.CalCenterX, c.CalRight,    c.CalTop,
+            c.CalCenterY, c.CalBottom,  c.CalDirection};
 }
 
 void PutCalibration(const CalibrationSet& v, link::ControllerConfig& c) {

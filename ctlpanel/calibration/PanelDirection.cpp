@@ -13,9 +13,13 @@ constexpr std::uint8_t XReversed = 1;
 constexpr std::uint8_t YReversed = 2;
 constexpr std::uint8_t Exchanged = 4;
 
-std::size_t FirstSlot(std::int32_t mode) { return mode == EdgeMode ? 5 : 1; }
+std::size_t FirstSlot(std::int32_t mode) {
+    return mode == EdgeMode ? 5 : 1;
+}
 
-char Level(std::int16_t value) { return value < 512 ? '0' : '1'; }
+char Level(std::int16_t value) {
+    return value < 512 ? '0' : '1';
+}
 
 }  // namespace
 

@@ -6,7 +6,9 @@
 namespace ctlpanel::calibration {
 namespace {
 
-std::int16_t S(int value) { return static_cast<std::int16_t>(value); }
+std::int16_t S(int value) {
+    return static_cast<std::int16_t>(value);
+}
 
 }  // namespace
 
@@ -32,15 +34,24 @@ std::optional<CrossMarkShape> CrossMarkOf(std::int16_t point, const SurfaceGeome
         return CrossMarkShape{S(x1), S(y1), S(x2), S(y2), S(x), S(y)};
     };
     switch (point) {
-        case 1: return shape(L, T, L + 2 * mx - 1, T + 2 * my - 1, L + mx - 1, T + my - 1);
-        case 2: return shape(Rt - 2 * mx - 1, T, Rt, T + 2 * my - 1, Rt - mx - 1, T + my - 1);
-        case 3: return shape(Rt - 2 * mx - 1, B - 2 * my - 1, Rt, B, Rt - mx - 1, B - my - 1);
-        case 4: return shape(L, B - 2 * my - 1, L + 2 * mx - 1, B, L + mx - 1, B - my - 1);
-        case 5: return shape(MX - mx - 1, T, MX + mx - 1, T + 2 * my - 1, MX, T + my - 1);
-        case 6: return shape(Rt - 2 * mx - 1, MY - my - 1, Rt, MY + my - 1, Rt - mx - 1, MY);
-        case 7: return shape(MX - mx - 1, B - 2 * my - 1, MX + mx - 1, B, MX, B - my - 1);
-        case 8: return shape(L, MY - my - 1, L + 2 * mx - 1, MY + my - 1, L + mx - 1, MY);
-        default: return std::nullopt;
+        case 1:
+            return shape(L, T, L + 2 * mx - 1, T + 2 * my - 1, L + mx - 1, T + my - 1);
+        case 2:
+            return shape(Rt - 2 * mx - 1, T, Rt, T + 2 * my - 1, Rt - mx - 1, T + my - 1);
+        case 3:
+            return shape(Rt - 2 * mx - 1, B - 2 * my - 1, Rt, B, Rt - mx - 1, B - my - 1);
+        case 4:
+            return shape(L, B - 2 * my - 1, L + 2 * mx - 1, B, L + mx - 1, B - my - 1);
+        case 5:
+            return shape(MX - mx - 1, T, MX + mx - 1, T + 2 * my - 1, MX, T + my - 1);
+        case 6:
+            return shape(Rt - 2 * mx - 1, MY - my - 1, Rt, MY + my - 1, Rt - mx - 1, MY);
+        case 7:
+            return shape(MX - mx - 1, B - 2 * my - 1, MX + mx - 1, B, MX, B - my - 1);
+        case 8:
+            return shape(L, MY - my - 1, L + 2 * mx - 1, MY + my - 1, L + mx - 1, MY);
+        default:
+            return std::nullopt;
     }
 }
 

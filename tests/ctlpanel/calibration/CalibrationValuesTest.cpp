@@ -27,25 +27,49 @@ struct ValuesCase {
     int mode;
     std::vector<Point> points;  // in point order of the set
     std::int16_t width, height;
-    CalibrationSet expected;    // CalDirection as preset
+    CalibrationSet expected;  // CalDirection as preset
 };
 
 TEST(CalibrationValues, ExtendTheReadingsToTheScreenEdges) {
     const std::vector<ValuesCase> cases = {
-        {"corners", CornerMode, {{20, 30}, {1000, 32}, {1002, 990}, {22, 994}}, 1024, 768,
+        {"corners",
+         CornerMode,
+         {{20, 30}, {1000, 32}, {1002, 990}, {22, 994}},
+         1024,
+         768,
          {5, 511, 1017, 10, 511, 1013, 0}},
         // ex is 15.5 exactly: halves go to the even neighbour.
-        {"corner halves", CornerMode, {{20, 100}, {980, 100}, {980, 900}, {20, 900}}, 1024, 768,
+        {"corner halves",
+         CornerMode,
+         {{20, 100}, {980, 100}, {980, 900}, {20, 900}},
+         1024,
+         768,
          {4, 500, 996, 83, 500, 917, 0}},
-        {"corners bounded", CornerMode, {{5, 3}, {1015, 5}, {1017, 1019}, {7, 1021}}, 1024, 768,
+        {"corners bounded",
+         CornerMode,
+         {{5, 3}, {1015, 5}, {1017, 1019}, {7, 1021}},
+         1024,
+         768,
          {0, 511, 1023, 0, 512, 1023, 0}},
-        {"edges", EdgeMode, {{510, 30}, {1000, 380}, {514, 990}, {22, 386}}, 1024, 768,
+        {"edges",
+         EdgeMode,
+         {{510, 30}, {1000, 380}, {514, 990}, {22, 386}},
+         1024,
+         768,
          {6, 512, 1016, 15, 383, 1016, 0}},
         // The two corner means truncate: 41 / 2 is 20, and (-3 + 0) / 2 is -1, not -2.
-        {"truncating means", CornerMode, {{20, -3}, {1000, 0}, {1000, 990}, {21, 990}}, 1024, 768,
+        {"truncating means",
+         CornerMode,
+         {{20, -3}, {1000, 0}, {1000, 990}, {21, 990}},
+         1024,
+         768,
          {4, 510, 1016, 0, 494, 1012, 0}},
         // W / 2 is a real division: 50.5 - 16 for an odd width of 101.
-        {"edges, odd width", EdgeMode, {{500, 30}, {600, 380}, {500, 990}, {400, 386}}, 101, 768,
+        {"edges, odd width",
+         EdgeMode,
+         {{500, 30}, {600, 380}, {500, 990}, {400, 386}},
+         101,
+         768,
          {353, 500, 647, 15, 383, 1016, 0}},
     };
     for (const ValuesCase& c : cases) {

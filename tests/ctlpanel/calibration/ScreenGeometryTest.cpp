@@ -17,10 +17,10 @@ TEST(ScreenGeometry, MeasuresTheSurfaceWithHalvesToEven) {
 TEST(ScreenGeometry, CrossMarksOnA1024By768Surface) {
     const SurfaceGeometry area = MeasureSurface(1024, 768);
     const std::vector<CrossMarkShape> expected = {
-        {0, 0, 31, 31, 15, 15},          {990, 0, 1023, 31, 1006, 15},
+        {0, 0, 31, 31, 15, 15},           {990, 0, 1023, 31, 1006, 15},
         {990, 734, 1023, 767, 1006, 750}, {0, 734, 31, 767, 15, 750},
-        {494, 0, 526, 31, 511, 15},      {990, 366, 1023, 398, 1006, 383},
-        {494, 734, 526, 767, 511, 750},  {0, 366, 31, 398, 15, 383},
+        {494, 0, 526, 31, 511, 15},       {990, 366, 1023, 398, 1006, 383},
+        {494, 734, 526, 767, 511, 750},   {0, 366, 31, 398, 15, 383},
     };
     for (std::int16_t point = 1; point <= 8; ++point) {
         SCOPED_TRACE(point);
