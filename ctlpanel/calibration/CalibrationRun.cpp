@@ -3,6 +3,7 @@
 #include "common/PointerDisplay.h"
 #include "ctlpanel/calibration/PanelDirection.h"
 #include "ctlpanel/link/ControllerCommands.h"
+#include "ctlpanel/link/ControllerDiscovery.h"
 
 namespace ctlpanel::calibration {
 namespace {
@@ -17,7 +18,11 @@ constexpr std::uint8_t DragAndDrop = 4;
 CalibrationRun::CalibrationRun(link::ControllerLink& link, common::MessageBoxes& boxes,
                                platform::desktop::CursorCounter& cursor, CalibrationScreen& screen,
                                std::string programTitle)
-    : link_(link), boxes_(boxes), cursor_(cursor), screen_(screen), programTitle_(std::move(programTitle)) {}
+    : link_(link),
+      boxes_(boxes),
+      cursor_(cursor),
+      screen_(screen),
+      programTitle_(std::move(programTitle)) {}
 
 bool CalibrationRun::AutoButtonInPlay() const {
     return link_.Config.RightButtonFunction == 1 && link_.Config.ButtonMode == DragAndDrop;
@@ -68,27 +73,47 @@ void CalibrationRun::RunCalibration(std::int32_t mode) {
     } else if (mode == EdgeMode) {
         result = CalibrateEdges();
     } else {
-        boxes_.Show({programTitle_, "Fail to calibration! ( mode " + std::to_string(mode) + " not support )",
+        boxes_.Show({programTitle_,
+                     "Fail to calibration! ( mode " + std::to_string(mode) + " not support )",
                      common::box::OkOnly});
         common::ShowCursorAgain(cursor_);
         return;
     }
     if (result == 0) {
-        ApplyNewCalibration();
-        screen_.HideDrawingSurface();
-        common::ShowCursorAgain(cursor_);
-        link::SendCalibrationAction(link_, action::Done);
-        const int answer = common::AskYesNo(boxes_, CompleteQuestion, 0, CalibrationTitle);
-        if (answer == common::box::ResultNo) {
-            screen_.SetBusyPointer(true);
-            RestoreOldCalibration();
-            screen_.SetBusyPointer(false);
+        if (!ApplyNewCalibration()) {
+            // Nothing to test and nothing to keep: the controller still has
+            // the calibration it had, and so has the program's copy.
+            const std::string failure = link::LastErrorText(link_.Bus);
+            PutCalibration(State.OldCalibration, link_.Config);
+            common::ShowCursorAgain(cursor_);
+            link::SendCalibrationAction(link_, action::Done);
+            common::ShowErrorBox(boxes_, "Fail to write new calibration! ( " + failure + " )",
+                                 CalibrationTitle);
+        } else {
+            screen_.HideDrawingSurface();
+            common::ShowCursorAgain(cursor_);
+            link::SendCalibrationAction(link_, action::Done);
+            const int answer = common::AskYesNo(boxes_, CompleteQuestion, 0, CalibrationTitle);
+            if (answer == common::box::ResultNo) {
+                screen_.SetBusyPointer(true);
+                const bool restored = RestoreOldCalibration();
+                screen_.SetBusyPointer(false);
+                if (!restored) {
+                    // The controller goes on with the new values; so does the copy.
+                    const std::string failure = link::LastErrorText(link_.Bus);
+                    PutCalibration(State.NewCalibration, link_.Config);
+                    common::ShowErrorBox(boxes_,
+                                         "Fail to restore old calibration! ( " + failure + " )",
+                                         CalibrationTitle);
+                }
+            }
         }
     }
     common::ShowCursorAgain(cursor_);
 }
 
-int CalibrationRun::CalibrateSet(std::int32_t mode, std::int16_t firstPoint, const char* const names[4]) {
+int CalibrationRun::CalibrateSet(std::int32_t mode, std::int16_t firstPoint,
+                                 const char* const names[4]) {
     for (std::int16_t i = 0; i < 4; ++i) {
         if (CapturePoint(static_cast<std::int16_t>(firstPoint + i), names[i]) == 1) {
             return 1;
@@ -107,12 +132,17 @@ int CalibrationRun::CalibrateSet(std::int32_t mode, std::int16_t firstPoint, con
     return 0;
 }
 
-int CalibrationRun::CalibrateCorners() { return CalibrateSet(CornerMode, 1, CornerNames); }
+int CalibrationRun::CalibrateCorners() {
+    return CalibrateSet(CornerMode, 1, CornerNames);
+}
 
-int CalibrationRun::CalibrateEdges() { return CalibrateSet(EdgeMode, 5, EdgeNames); }
+int CalibrationRun::CalibrateEdges() {
+    return CalibrateSet(EdgeMode, 5, EdgeNames);
+}
 
 int CalibrationRun::CapturePoint(std::int16_t point, const std::string& name) {
     State.CurrentPoint = point;
+    currentAccepted_ = false;
     screen_.DrawCrossMark(point, true);
     screen_.ShowTouchPrompt(name);
     screen_.PumpEvents();
@@ -167,6 +197,7 @@ int CalibrationRun::CapturePoint(std::int16_t point, const std::string& name) {
     const auto slot = static_cast<std::size_t>(point);
     State.Samples.SampleX[slot] = link_.Status.RawX;
     State.Samples.SampleY[slot] = link_.Status.RawY;
+    currentAccepted_ = true;
     screen_.StopCountdown();
     link::SendCalibrationAction(link_, action::PointAccepted);
     screen_.DrawCrossMark(point, false);
@@ -210,22 +241,28 @@ void CalibrationRun::HandleBreakKey(int key) {
     screen_.StopCountdown();
     screen_.SetPromptShown(false);
     common::ShowCursorAgain(cursor_);
-    const int answer = common::AskYesNo(boxes_, BreakQuestion, common::box::DefaultButton2, CalibrationTitle);
+    const int answer =
+        common::AskYesNo(boxes_, BreakQuestion, common::box::DefaultButton2, CalibrationTitle);
     State.BreakRequested = answer == common::box::ResultYes;
     common::HideCursor(cursor_);
     screen_.SetPromptShown(true);
-    screen_.StartCountdown();
-    screen_.DrawCrossMark(State.CurrentPoint, true);
+    // A point already taken waits only for the lift-off: bringing back its
+    // mark would leave a stray cross behind, and a countdown could break a
+    // run whose point is in.
+    if (!currentAccepted_) {
+        screen_.StartCountdown();
+        screen_.DrawCrossMark(State.CurrentPoint, true);
+    }
 }
 
-void CalibrationRun::ApplyNewCalibration() {
+bool CalibrationRun::ApplyNewCalibration() {
     PutCalibration(State.NewCalibration, link_.Config);
-    link::WriteCalibration(link_);
+    return link::WriteCalibration(link_);
 }
 
-void CalibrationRun::RestoreOldCalibration() {
+bool CalibrationRun::RestoreOldCalibration() {
     PutCalibration(State.OldCalibration, link_.Config);
-    link::WriteCalibration(link_);
+    return link::WriteCalibration(link_);
 }
 
 }  // namespace ctlpanel::calibration

@@ -13,7 +13,7 @@ namespace ctlpanel::calibration {
 // What the run needs of the calibration window: its drawing, its prompts,
 // its countdown, and one turn of the event queue.
 class CalibrationScreen {
-public:
+  public:
     virtual ~CalibrationScreen() = default;
     virtual void DrawCrossMark(std::int16_t point, bool shown) = 0;
     virtual void ShowTouchPrompt(const std::string& name) = 0;
@@ -61,7 +61,7 @@ struct CalibrationState {
 // The calibration run: capture of the points, the Esc break, the
 // evaluation, and the question whether to keep the new values.
 class CalibrationRun {
-public:
+  public:
     CalibrationRun(link::ControllerLink& link, common::MessageBoxes& boxes,
                    platform::desktop::CursorCounter& cursor, CalibrationScreen& screen,
                    std::string programTitle);
@@ -79,12 +79,14 @@ public:
     int CapturePoint(std::int16_t point, const std::string& name);
     bool CheckPanelDirection(std::int32_t mode);
     void HandleBreakKey(int key);
-    void ApplyNewCalibration();
-    void RestoreOldCalibration();
+    // Each copies its values into CalibrationData and writes them; false
+    // when the write failed.
+    bool ApplyNewCalibration();
+    bool RestoreOldCalibration();
 
     CalibrationState State;
 
-private:
+  private:
     // A touch as the last reading gave it. A failed read counts as no touch,
     // so that a controller that stops answering cannot hold a loop that
     // pumps no events.
@@ -97,6 +99,8 @@ private:
     platform::desktop::CursorCounter& cursor_;
     CalibrationScreen& screen_;
     std::string programTitle_;
+    // The current point is in and only its lift-off is awaited.
+    bool currentAccepted_ = false;
 };
 
 }  // namespace ctlpanel::calibration

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,16 +20,23 @@ struct SeenBox {
     bool PointerVisible = false;
 };
 
-// Answers boxes from a queue, the default button once it is empty; an
-// action may run while a box is up, as the user's other doings would.
+// Answers boxes from a queue, the default button once it is empty; a look
+// may be taken at the screen while a box is up.
 class QueuedAnswers : public common::BoxAnswerer {
-public:
+  public:
     QueuedAnswers(std::vector<SeenBox>& seen, std::deque<int>& answers,
-                  platform::desktop::CursorCounter& cursor)
-        : seen_(seen), answers_(answers), cursor_(cursor) {}
+                  std::function<bool()> pointerVisible,
+                  std::function<void(const common::BoxRequest&)> onBox = {})
+        : seen_(seen),
+          answers_(answers),
+          pointerVisible_(std::move(pointerVisible)),
+          onBox_(std::move(onBox)) {}
     void Beep() override {}
     int Answer(const common::BoxRequest& request) override {
-        seen_.push_back({request, cursor_.Visible()});
+        seen_.push_back({request, pointerVisible_()});
+        if (onBox_) {
+            onBox_(request);
+        }
         if (answers_.empty()) {
             return common::DefaultResult(request.Style);
         }
@@ -37,16 +45,19 @@ public:
         return answer;
     }
 
-private:
+  private:
     std::vector<SeenBox>& seen_;
     std::deque<int>& answers_;
-    platform::desktop::CursorCounter& cursor_;
+    std::function<bool()> pointerVisible_;
+    std::function<void(const common::BoxRequest&)> onBox_;
 };
 
 // One simulated controller, opened and read, as the main window leaves it.
 class OpenController : public testing::Test {
-protected:
-    OpenController() : boxes(std::make_unique<QueuedAnswers>(seenBoxes, answers, cursor)) {}
+  protected:
+    OpenController()
+        : boxes(std::make_unique<QueuedAnswers>(seenBoxes, answers,
+                                                [this] { return cursor.Visible(); })) {}
 
     void SetUp() override { Connect(); }
 
@@ -112,8 +123,9 @@ inline std::vector<TouchSample> Lifted(int reads = 1) {
 // A finger on its way, then held still for three samples, enough to be
 // accepted, then lifted.
 inline std::vector<TouchSample> Tap(std::int16_t x, std::int16_t y) {
-    return {TouchSample{0, 0, false, 1, 1}, TouchSample{x, y, true, 1, 1}, TouchSample{x, y, true, 1, 1},
-            TouchSample{x, y, true, 1, 1}, TouchSample{0, 0, false, 1, 1}};
+    return {TouchSample{0, 0, false, 1, 1}, TouchSample{x, y, true, 1, 1},
+            TouchSample{x, y, true, 1, 1}, TouchSample{x, y, true, 1, 1},
+            TouchSample{0, 0, false, 1, 1}};
 }
 
 inline std::vector<TouchSample> Join(std::initializer_list<std::vector<TouchSample>> parts) {

@@ -17,7 +17,7 @@ namespace {
 // Stands in for the window: records what it is asked to show and lets the
 // test act at each turn of the event queue.
 class FakeScreen : public CalibrationScreen {
-public:
+  public:
     void DrawCrossMark(std::int16_t point, bool shown) override {
         if (point >= 1 && point <= 8) {
             log.push_back((shown ? "cross " : "erase ") + std::to_string(point));
@@ -38,7 +38,9 @@ public:
         countdown.Stop();
         log.push_back("stop countdown");
     }
-    void SetPromptShown(bool shown) override { log.push_back(shown ? "prompt shown" : "prompt hidden"); }
+    void SetPromptShown(bool shown) override {
+        log.push_back(shown ? "prompt shown" : "prompt hidden");
+    }
     void HideDrawingSurface() override { log.push_back("surface hidden"); }
     void SetBusyPointer(bool busy) override { log.push_back(busy ? "busy" : "not busy"); }
     void PumpEvents() override {
@@ -67,7 +69,7 @@ public:
 };
 
 class CalibrationRunTest : public OpenController {
-protected:
+  protected:
     CalibrationRunTest() { screen.state = &run.State; }
 
     void SetUp() override {
@@ -81,19 +83,19 @@ protected:
     void Script(std::vector<TouchSample> samples) { Firmware().SetTouchScript(std::move(samples)); }
 
     CalibrationSet ControllerCalibration() {
-        return TakeCalibration(ctlpanel::link::DecodeConfig(
-            [this] {
-                ctlpanel::link::ConfigReportBuffer b{};
-                const auto& c = Firmware().CurrentConfiguration();
-                std::copy(c.begin(), c.end(), b.begin());
-                return b;
-            }()));
+        return TakeCalibration(ctlpanel::link::DecodeConfig([this] {
+            ctlpanel::link::ConfigReportBuffer b{};
+            const auto& c = Firmware().CurrentConfiguration();
+            std::copy(c.begin(), c.end(), b.begin());
+            return b;
+        }()));
     }
 
     // Lets the countdown run out while the given point waits for its touch.
     void ExpireAt(std::int16_t point) {
         screen.onPump = [this, point] {
-            if (run.State.CurrentPoint == point) screen.Tick();
+            if (run.State.CurrentPoint == point)
+                screen.Tick();
         };
     }
     // Presses Esc once, while the given point is being captured.
@@ -124,8 +126,9 @@ protected:
     const CalibrationSet old{40, 512, 983, 40, 512, 983, 5};
 };
 
-const std::vector<TouchSample> CornerTaps = touch::Join(
-    {touch::Lifted(), touch::Tap(20, 30), touch::Tap(1000, 32), touch::Tap(1002, 990), touch::Tap(22, 994)});
+const std::vector<TouchSample> CornerTaps =
+    touch::Join({touch::Lifted(), touch::Tap(20, 30), touch::Tap(1000, 32), touch::Tap(1002, 990),
+                 touch::Tap(22, 994)});
 const CalibrationSet CornerResult{5, 511, 1017, 10, 511, 1013, 0};
 
 TEST_F(CalibrationRunTest, AFullRunWritesTheNewValuesAndKeepsOrRestoresThemByTheAnswer) {
@@ -142,17 +145,27 @@ TEST_F(CalibrationRunTest, AFullRunWritesTheNewValuesAndKeepsOrRestoresThemByThe
     Sends restore = keep;
     restore.push_back("write 1");
     const std::vector<Case> cases = {
-        {"corners, kept", CornerMode, CornerTaps, common::box::ResultYes, CornerResult, keep, false},
-        {"corners, restored", CornerMode, CornerTaps, common::box::ResultNo, CornerResult, restore, true},
-        {"edges, kept", EdgeMode,
-         touch::Join({touch::Lifted(), touch::Tap(510, 30), touch::Tap(1000, 380), touch::Tap(514, 990),
-                      touch::Tap(22, 386)}),
-         common::box::ResultYes, {6, 512, 1016, 15, 383, 1016, 0}, keep, false},
+        {"corners, kept", CornerMode, CornerTaps, common::box::ResultYes, CornerResult, keep,
+         false},
+        {"corners, restored", CornerMode, CornerTaps, common::box::ResultNo, CornerResult, restore,
+         true},
+        {"edges, kept",
+         EdgeMode,
+         touch::Join({touch::Lifted(), touch::Tap(510, 30), touch::Tap(1000, 380),
+                      touch::Tap(514, 990), touch::Tap(22, 386)}),
+         common::box::ResultYes,
+         {6, 512, 1016, 15, 383, 1016, 0},
+         keep,
+         false},
         // X and Y exchanged by the wiring: oriented before the arithmetic.
-        {"corners, exchanged axes", CornerMode,
-         touch::Join({touch::Lifted(), touch::Tap(30, 20), touch::Tap(32, 1000), touch::Tap(990, 1002),
-                      touch::Tap(994, 22)}),
-         common::box::ResultYes, {5, 511, 1017, 10, 511, 1013, 4}, keep, false},
+        {"corners, exchanged axes",
+         CornerMode,
+         touch::Join({touch::Lifted(), touch::Tap(30, 20), touch::Tap(32, 1000),
+                      touch::Tap(990, 1002), touch::Tap(994, 22)}),
+         common::box::ResultYes,
+         {5, 511, 1017, 10, 511, 1013, 4},
+         keep,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,15 +204,17 @@ TEST_F(CalibrationRunTest, AFullRunWritesTheNewValuesAndKeepsOrRestoresThemByThe
 }
 
 TEST_F(CalibrationRunTest, TheScreenFollowsOnePointFromCrossMarkToLiftOff) {
-    Script(touch::Join({touch::Lifted(), touch::Tap(20, 30), touch::Tap(1000, 32), touch::Tap(1002, 990),
-                        touch::Tap(22, 994)}));
+    Script(touch::Join({touch::Lifted(), touch::Tap(20, 30), touch::Tap(1000, 32),
+                        touch::Tap(1002, 990), touch::Tap(22, 994)}));
     run.Load(1024, 768);
     run.RunCalibration(CornerMode);
-    const Log firstPoint = {"white",           "cross 1",         "touch TOP-LEFT", "white",
-                            "start countdown", "yellow",          "clear countdown", "stop countdown",
-                            "erase 1",         "lift NEXT STEP!", "white",           "cross 2"};
+    const Log firstPoint = {"white",           "cross 1",         "touch TOP-LEFT",
+                            "white",           "start countdown", "yellow",
+                            "clear countdown", "stop countdown",  "erase 1",
+                            "lift NEXT STEP!", "white",           "cross 2"};
     ASSERT_GE(screen.log.size(), firstPoint.size());
-    EXPECT_EQ(Log(screen.log.begin(), screen.log.begin() + static_cast<long>(firstPoint.size())), firstPoint);
+    EXPECT_EQ(Log(screen.log.begin(), screen.log.begin() + static_cast<long>(firstPoint.size())),
+              firstPoint);
     EXPECT_EQ(run.State.Samples.SampleX[1], 20);
     EXPECT_EQ(run.State.Samples.SampleY[1], 30);
     EXPECT_EQ(std::count(screen.log.begin(), screen.log.end(), "lift NEXT STEP!"), 4);
@@ -249,11 +264,19 @@ TEST_F(CalibrationRunTest, ABreakEndsTheRunWithoutWritingAnything) {
         std::size_t boxCount;
     };
     const std::vector<Case> cases = {
-        {"Esc answered Yes", [this] { EscAt(2); answers = {common::box::ResultYes}; },
-         touch::Join({touch::Lifted(), touch::Tap(20, 30)}), {"action 5", "action 0", "action 4"}, 1},
-        {"countdown ran out", [this] { ExpireAt(3); },
+        {"Esc answered Yes",
+         [this] {
+             EscAt(2);
+             answers = {common::box::ResultYes};
+         },
+         touch::Join({touch::Lifted(), touch::Tap(20, 30)}),
+         {"action 5", "action 0", "action 4"},
+         1},
+        {"countdown ran out",
+         [this] { ExpireAt(3); },
          touch::Join({touch::Lifted(), touch::Tap(20, 30), touch::Tap(1000, 32)}),
-         {"action 5", "action 5", "action 4"}, 0},
+         {"action 5", "action 5", "action 4"},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,9 +313,10 @@ TEST_F(CalibrationRunTest, EscAnsweredNoPutsEverythingBackAndTheCaptureGoesOn) {
     EXPECT_TRUE(seenBoxes[0].PointerVisible);
     EXPECT_EQ(Sent(), (Sends{"action 0", "action 5", "action 5", "action 5", "action 5", "write 1",
                              "action 0"}));
-    const Log aroundBreak = {"erase 1", "stop countdown", "prompt hidden", "prompt shown",
-                             "start countdown", "cross 1"};
-    auto at = std::search(screen.log.begin(), screen.log.end(), aroundBreak.begin(), aroundBreak.end());
+    const Log aroundBreak = {"erase 1",      "stop countdown",  "prompt hidden",
+                             "prompt shown", "start countdown", "cross 1"};
+    auto at =
+        std::search(screen.log.begin(), screen.log.end(), aroundBreak.begin(), aroundBreak.end());
     EXPECT_NE(at, screen.log.end());
     EXPECT_EQ(run.State.NewCalibration, CornerResult);
 }
@@ -314,16 +338,28 @@ TEST_F(CalibrationRunTest, ATouchIsAcceptedOnlyWhenSteadyOverTwoNewSamples) {
         std::int16_t x, y;
         int reads;  // status reads of the capture up to the acceptance
     };
-    auto at = [](std::int16_t x, std::int16_t y, int step = 1) { return TouchSample{x, y, true, 1, step}; };
+    auto at = [](std::int16_t x, std::int16_t y, int step = 1) {
+        return TouchSample{x, y, true, 1, step};
+    };
     const std::vector<Case> cases = {
         {"still finger", {at(100, 100), at(100, 100), at(100, 100)}, 100, 100, 4},
         {"finger moves on", {at(100, 100), at(101, 100), at(101, 100), at(101, 100)}, 101, 100, 5},
         {"finger moves and comes back",
-         {at(300, 300), at(300, 300), at(301, 300), at(300, 300), at(300, 300), at(300, 300)}, 300, 300, 7},
-        {"only Y moves", {at(300, 300), at(300, 300), at(300, 301), at(300, 301), at(300, 301)}, 300, 301, 6},
+         {at(300, 300), at(300, 300), at(301, 300), at(300, 300), at(300, 300), at(300, 300)},
+         300,
+         300,
+         7},
+        {"only Y moves",
+         {at(300, 300), at(300, 300), at(300, 301), at(300, 301), at(300, 301)},
+         300,
+         301,
+         6},
         // Repeated reads of one sample do not count as steadiness.
         {"repeated samples",
-         {at(600, 600), at(600, 600, 0), at(600, 600, 0), at(600, 600), at(600, 600)}, 600, 600, 5},
+         {at(600, 600), at(600, 600, 0), at(600, 600, 0), at(600, 600), at(600, 600)},
+         600,
+         600,
+         5},
         // The first reading is compared with 0, 0 as well.
         {"touch at the origin", {at(0, 0), at(0, 0)}, 0, 0, 3},
     };
@@ -341,13 +377,15 @@ TEST_F(CalibrationRunTest, ATouchIsAcceptedOnlyWhenSteadyOverTwoNewSamples) {
 }
 
 TEST_F(CalibrationRunTest, ALiftBeforeAcceptanceStartsTheWaitAgain) {
-    Script(touch::Join({touch::Lifted(), {TouchSample{400, 400, true, 1, 1}, TouchSample{400, 400, true, 1, 1}},
-                        touch::Lifted(), touch::Tap(500, 500)}));
+    Script(touch::Join({touch::Lifted(),
+                        {TouchSample{400, 400, true, 1, 1}, TouchSample{400, 400, true, 1, 1}},
+                        touch::Lifted(),
+                        touch::Tap(500, 500)}));
     EXPECT_EQ(run.CapturePoint(1, "TOP-LEFT"), 0);
     EXPECT_EQ(run.State.Samples.SampleX[1], 500);
     EXPECT_EQ(screen.log, (Log{"cross 1", "touch TOP-LEFT", "white", "start countdown", "yellow",
-                               "clear countdown", "white", "yellow", "clear countdown", "stop countdown",
-                               "erase 1", "lift NEXT STEP!", "white"}));
+                               "clear countdown", "white", "yellow", "clear countdown",
+                               "stop countdown", "erase 1", "lift NEXT STEP!", "white"}));
 }
 
 TEST_F(CalibrationRunTest, AControllerRepeatingOneSampleNeverHasThePointAccepted) {
@@ -372,14 +410,17 @@ TEST_F(CalibrationRunTest, AFingerKeptAfterAcceptanceIsWaitedForUntilLiftOrBreak
         screen.log.clear();
         screen.pumps = 0;
         run.State = CalibrationState{};
-        Script(touch::Join({touch::Lifted(), {TouchSample{250, 250, true, 3, 1}},
-                            {TouchSample{250, 250, true, 200, 1}}, touch::Lifted()}));
+        Script(touch::Join({touch::Lifted(),
+                            {TouchSample{250, 250, true, 3, 1}},
+                            {TouchSample{250, 250, true, 200, 1}},
+                            touch::Lifted()}));
         int heldPumps = 0;
         screen.onPump = [&] {
             if (!screen.countdown.TimerOn && screen.log.back() == "lift NEXT STEP!") {
                 ++heldPumps;
                 screen.Tick();  // a timer that is off draws nothing and ends nothing
-                if (c.breakWhileHeld && heldPumps == 50) run.State.BreakRequested = true;
+                if (c.breakWhileHeld && heldPumps == 50)
+                    run.State.BreakRequested = true;
             }
         };
         Firmware().ClearReceived();
@@ -387,6 +428,104 @@ TEST_F(CalibrationRunTest, AFingerKeptAfterAcceptanceIsWaitedForUntilLiftOrBreak
         EXPECT_EQ(Sent(), c.sent);
         EXPECT_EQ(heldPumps, c.breakWhileHeld ? 50 : 199);
         EXPECT_EQ(run.State.Samples.SampleX[1], 250);
+    }
+}
+
+TEST_F(CalibrationRunTest, EscAnsweredNoWhileAnAcceptedPointWaitsForTheLiftBringsNoMarkBack) {
+    // The first point is held on after its acceptance; Esc comes then.
+    Script(touch::Join({touch::Lifted(),
+                        {TouchSample{20, 30, true, 3, 1}},
+                        {TouchSample{20, 30, true, 5, 1}},
+                        touch::Lifted(),
+                        touch::Tap(1000, 32),
+                        touch::Tap(1002, 990),
+                        touch::Tap(22, 994)}));
+    screen.onPump = [this, pressed = false]() mutable {
+        if (!pressed && screen.log.back() == "lift NEXT STEP!") {
+            pressed = true;
+            run.HandleBreakKey(27);
+        }
+    };
+    answers = {common::box::ResultNo};
+    run.Load(1024, 768);
+    Firmware().ClearReceived();
+    run.RunCalibration(CornerMode);
+
+    const auto accepted = std::find(screen.log.begin(), screen.log.end(), "erase 1");
+    const auto next = std::find(screen.log.begin(), screen.log.end(), "cross 2");
+    ASSERT_NE(next, screen.log.end());
+    const Log between(accepted, next);
+    EXPECT_EQ(std::count(between.begin(), between.end(), "cross 1"), 0);
+    EXPECT_EQ(std::count(between.begin(), between.end(), "start countdown"), 0);
+    EXPECT_EQ(std::count(between.begin(), between.end(), "prompt shown"), 1);
+    EXPECT_EQ(Sent(), (Sends{"action 5", "action 0", "action 5", "action 5", "action 5", "write 1",
+                             "action 0"}));
+    EXPECT_EQ(run.State.NewCalibration, CornerResult);
+}
+
+TEST_F(CalibrationRunTest, AWriteThatFailsIsReportedAndTheCopyFollowsTheController) {
+    struct Case {
+        const char* name;
+        int answer;
+        bool failOnQuestion;  // else the new values cannot be written
+        std::string text;
+        CalibrationSet kept;
+    };
+    const std::vector<Case> cases = {
+        {"new values", common::box::ResultYes, false,
+         "Fail to write new calibration! ( Error: ", old},
+        {"old values back", common::box::ResultNo, true,
+         "Fail to restore old calibration! ( Error: ", CornerResult},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        run.State = CalibrationState{};
+        seenBoxes.clear();
+        screen.log.clear();
+        bool pulled = false;
+        auto pull = [&] {
+            if (!pulled)
+                pulled = bus.Unplug(device.Port, device.Interface);
+        };
+        boxes = common::MessageBoxes(std::make_unique<QueuedAnswers>(
+            seenBoxes, answers, [this] { return cursor.Visible(); },
+            [&](const common::BoxRequest& r) {
+                if (c.failOnQuestion && r.Text == CompleteQuestion)
+                    pull();
+            }));
+        // The last finger stays a little after its acceptance; the
+        // controller may go then.
+        Script(touch::Join({touch::Lifted(),
+                            touch::Tap(20, 30),
+                            touch::Tap(1000, 32),
+                            touch::Tap(1002, 990),
+                            {TouchSample{22, 994, true, 3, 1}},
+                            {TouchSample{22, 994, true, 5, 1}},
+                            touch::Lifted()}));
+        screen.onPump = [&] {
+            if (!c.failOnQuestion && screen.log.back() == "lift NEXT STEP!" &&
+                std::count(screen.log.begin(), screen.log.end(), "erase 4") == 1) {
+                pull();
+            }
+        };
+        answers = {c.answer};
+        run.Load(1024, 768);
+        Firmware().ClearReceived();
+        run.RunCalibration(CornerMode);
+
+        ASSERT_TRUE(pulled);
+        ASSERT_FALSE(seenBoxes.empty());
+        const common::BoxRequest& failure = seenBoxes.back().Request;
+        EXPECT_EQ(failure.Title, "TouchScreen Calibration");
+        EXPECT_EQ(failure.Text.rfind(c.text, 0), 0u) << failure.Text;
+        EXPECT_EQ(failure.Text.substr(failure.Text.size() - 3), "h )");
+        EXPECT_EQ(failure.Style, 16 + 4096);
+        EXPECT_EQ(seenBoxes.size(),
+                  c.failOnQuestion ? 2u : 1u);  // no question over values not written
+        EXPECT_EQ(TakeCalibration(link.Config), c.kept);
+        EXPECT_EQ(ControllerCalibration(), c.kept);
+        EXPECT_TRUE(cursor.Visible());
     }
 }
 
@@ -417,7 +556,8 @@ TEST_F(CalibrationRunTest, ReadingsOfNoKnownOrientationAreRefusedWithABox) {
     ASSERT_EQ(seenBoxes.size(), 1u);
     EXPECT_EQ(seenBoxes[0].Request.Title, "Touchscreen Calibration");
     EXPECT_EQ(seenBoxes[0].Request.Text,
-              "Incorrect Panel Direction! (00000000-00000000)\r\n\r\nPlease checkout the pinout of your touch panel.");
+              "Incorrect Panel Direction! (00000000-00000000)\r\n\r\nPlease checkout the pinout of "
+              "your touch panel.");
     EXPECT_EQ(seenBoxes[0].Request.Style, 4096 + 16);
     EXPECT_TRUE(seenBoxes[0].PointerVisible);
     EXPECT_TRUE(cursor.Visible());
@@ -444,10 +584,8 @@ TEST_F(CalibrationRunTest, TheAutomaticRightButtonIsOffWhileTheWindowLives) {
         bool suspended;
     };
     const std::vector<Case> cases = {
-        {"drag and drop, automatic", 4, 1, 1, true},
-        {"any non-zero automatic byte", 4, 1, 2, true},
-        {"another button mode", 1, 1, 1, false},
-        {"right button function off", 4, 0, 1, false},
+        {"drag and drop, automatic", 4, 1, 1, true}, {"any non-zero automatic byte", 4, 1, 2, true},
+        {"another button mode", 1, 1, 1, false},     {"right button function off", 4, 0, 1, false},
         {"automatic off", 4, 1, 0, false},
     };
     for (const Case& c : cases) {
