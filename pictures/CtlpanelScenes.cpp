@@ -3,9 +3,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 
 #include "Scenes.h"
 #include "common/ScriptedBoxes.h"
+#include "ctlpanel/calibration/frmCalibration.h"
+#include "ctlpanel/link/ControllerCommands.h"
+#include "ctlpanel/link/ControllerDiscovery.h"
 #include "ctlpanel/link/frmUsbDevice.h"
 #include "ctlpanel/shell/ControlPanel.h"
 #include "ctlpanel/shell/frmMain.h"
@@ -73,6 +78,40 @@ ctlpanel::link::frmUsbDevice& DeviceDialog(SceneRun& run, int controllers, int s
     return *dialog;
 }
 
+// The calibration window held still, in the state the operations draw, over
+// a controller that was opened and read.
+ctlpanel::calibration::frmCalibration& Calibration(
+    SceneRun& run, std::int32_t mode,
+    const std::function<void(ctlpanel::calibration::frmCalibration&)>& arrange) {
+    auto world = std::make_shared<PanelWorld>(run, 1);
+    run.Owned.push_back(world);
+    ctlpanel::link::ControllerLink& link = world->panel->Link;
+    std::string failure;
+    ctlpanel::link::EnumerateControllers(link, failure);
+    link.Connection.SelectedIndex = 0;
+    ctlpanel::link::OpenController(link);
+    ctlpanel::link::ReadConfig(link);
+    auto& window = run.Keep(std::make_unique<ctlpanel::calibration::frmCalibration>(
+        link, world->panel->Common, mode, ctlpanel::shell::ProgramTitle));
+    window.RunsWhenShown = false;
+    arrange(window);
+    // The picture shows the bar as it stands; no tick may come after it.
+    window.Timer1->stop();
+    return window;
+}
+
+// Waiting for the touch on a point, the countdown some seconds on.
+void Waiting(ctlpanel::calibration::frmCalibration& w, std::int16_t point, const std::string& name,
+             int seconds) {
+    w.DrawCrossMark(point, true);
+    w.ShowTouchPrompt(name);
+    w.SetTouchIndicator(false);
+    w.StartCountdown();
+    for (int i = 0; i < seconds; ++i) {
+        w.Tick();
+    }
+}
+
 }  // namespace
 
 std::vector<Scene> CtlpanelScenes() {
@@ -86,6 +125,52 @@ std::vector<Scene> CtlpanelScenes() {
              dialog.cmdOK->click();
              QApplication::processEvents();
              return *r.Windows.back();
+         }},
+        {"calibration-start-lift",
+         [](SceneRun& r) -> QWidget& {
+             return Calibration(r, 0, [](auto& w) {
+                 w.ShowLiftPrompt("START CALIBRATION!");
+                 w.SetTouchIndicator(true);
+             });
+         }},
+        {"calibration-corner-waiting",
+         [](SceneRun& r) -> QWidget& {
+             return Calibration(r, 0, [](auto& w) { Waiting(w, 2, "TOP-RIGHT", 7); });
+         }},
+        {"calibration-corner-touched",
+         [](SceneRun& r) -> QWidget& {
+             return Calibration(r, 0, [](auto& w) {
+                 Waiting(w, 2, "TOP-RIGHT", 7);
+                 w.SetTouchIndicator(true);
+                 w.ClearCountdown();
+             });
+         }},
+        {"calibration-corner-lift",
+         [](SceneRun& r) -> QWidget& {
+             return Calibration(r, 0, [](auto& w) {
+                 Waiting(w, 2, "TOP-RIGHT", 3);
+                 w.SetTouchIndicator(true);
+                 w.StopCountdown();
+                 w.DrawCrossMark(2, false);
+                 w.ShowLiftPrompt("NEXT STEP!");
+             });
+         }},
+        {"calibration-edge-waiting",
+         [](SceneRun& r) -> QWidget& {
+             return Calibration(r, 1, [](auto& w) { Waiting(w, 8, "LEFT", 19); });
+         }},
+        {"calibration-break-question",
+         [](SceneRun& r) -> QWidget& {
+             return Calibration(r, 0, [](auto& w) {
+                 Waiting(w, 3, "DOWN-RIGHT", 5);
+                 w.DrawCrossMark(3, false);
+                 w.StopCountdown();
+                 w.SetPromptShown(false);
+             });
+         }},
+        {"calibration-complete",
+         [](SceneRun& r) -> QWidget& {
+             return Calibration(r, 0, [](auto& w) { w.HideDrawingSurface(); });
          }},
     };
 }
