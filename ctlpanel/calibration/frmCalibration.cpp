@@ -193,7 +193,9 @@ void frmCalibration::Activate() {
 void frmCalibration::closeEvent(QCloseEvent* event) {
     if (running_) {
         // Closed from outside during the run: the run ends at its next check
-        // and closes the window itself.
+        // and closes the window itself. The request is kept, since the run
+        // clears its break flag once the panel is first free.
+        closeRequested_ = true;
         Run.State.BreakRequested = true;
         event->ignore();
         return;
@@ -300,6 +302,9 @@ void frmCalibration::SetBusyPointer(bool busy) {
 void frmCalibration::PumpEvents() {
     if (Pump) {
         Pump();
+    }
+    if (closeRequested_) {
+        Run.State.BreakRequested = true;
     }
 }
 

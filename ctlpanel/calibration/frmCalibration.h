@@ -90,6 +90,7 @@ class frmCalibration : public QWidget, public CalibrationScreen {
     bool activated_ = false;
     bool running_ = false;
     bool unloaded_ = false;
+    bool closeRequested_ = false;
 };
 
 }  // namespace ctlpanel::calibration

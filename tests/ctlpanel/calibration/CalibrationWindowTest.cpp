@@ -295,15 +295,41 @@ TEST_F(CalibrationWindowTest, TwentySecondsWithoutATouchEndTheRunAsABreak) {
 }
 
 TEST_F(CalibrationWindowTest, ClosingTheWindowDuringTheRunEndsTheRunFirst) {
-    Firmware().SetTouchScript(touch::Lifted());
-    frmCalibration& w = Make();
-    onPump = [&] {
-        if (w.Run.State.CurrentPoint == 1)
-            w.close();
+    struct Case {
+        const char* name;
+        std::vector<platform::sim::TouchSample> script;
+        std::function<bool(frmCalibration&)> closeNow;
+        Sends sent;
     };
-    RunShown();
-    EXPECT_EQ(Sent(), (Sends{"write 3", "action 4", "write 3"}));
-    EXPECT_TRUE(main.isVisible());
+    const std::vector<Case> cases = {
+        {"waiting for a point",
+         touch::Lifted(),
+         [](frmCalibration& w) { return w.Run.State.CurrentPoint == 1; },
+         {"write 3", "action 4", "write 3"}},
+        // The run clears its break flag when the panel is first free; the
+        // close still ends it at the first point.
+        {"waiting for the lift-off at the start",
+         touch::Join({{platform::sim::TouchSample{300, 300, true, 20, 1}}, touch::Lifted()}),
+         [](frmCalibration& w) { return !w.lblMesg3->isHidden(); },
+         {"write 3", "action 3", "action 4", "write 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.Firmware = std::make_shared<platform::sim::SimController>();
+        Connect();
+        main.hide();
+        Firmware().SetTouchScript(c.script);
+        frmCalibration& w = Make();
+        onPump = [&] {
+            if (c.closeNow(w))
+                w.close();
+        };
+        RunShown();
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_TRUE(seenBoxes.empty());
+        EXPECT_TRUE(main.isVisible());
+        onPump = {};
+    }
 }
 
 }  // namespace
