@@ -7,10 +7,13 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 #include <utility>
 
 #include "Scenes.h"
 #include "common/ScriptedBoxes.h"
+#include "ctlpanel/calibration/frmCalibration.h"
 #include "ctlpanel/dialogs/SettingsWindow.h"
 #include "ctlpanel/link/ControllerCommands.h"
 #include "ctlpanel/link/ControllerDiscovery.h"
@@ -135,8 +138,9 @@ const ByteChanges DragDropAutomatic = {{16, 4}, {17, 1}, {18, 1}, {19, 2}, {20, 
 // Silence applied, tone 200, duration 10.
 const ByteChanges SilenceApplied = {{23, 1}, {24, 200}, {25, 0}, {26, 10}, {27, 0}};
 
-// The drawing test over an open controller, shown and active.
-ctlpanel::touchtest::frmTest& TouchTest(SceneRun& run) {
+// A control panel whose one controller was opened and read, as the windows
+// that the main window opens expect it.
+PanelWorld& OpenedPanel(SceneRun& run) {
     auto world = std::make_shared<PanelWorld>(run, 1);
     run.Owned.push_back(world);
     ctlpanel::link::ControllerLink& link = world->panel->Link;
@@ -147,12 +151,44 @@ ctlpanel::touchtest::frmTest& TouchTest(SceneRun& run) {
             ctlpanel::link::ReadConfig(link);
         }
     }
+    return *world;
+}
+
+// The drawing test over an open controller, shown and active.
+ctlpanel::touchtest::frmTest& TouchTest(SceneRun& run) {
+    PanelWorld& world = OpenedPanel(run);
     auto& window = run.Keep(
-        std::make_unique<ctlpanel::touchtest::frmTest>(world->panel->Link, world->panel->Common));
+        std::make_unique<ctlpanel::touchtest::frmTest>(world.panel->Link, world.panel->Common));
     window.show();
     window.activateWindow();
     QApplication::processEvents();
     return window;
+}
+
+// The calibration window held still, in the state the operations draw.
+ctlpanel::calibration::frmCalibration& Calibration(
+    SceneRun& run, std::int32_t mode,
+    const std::function<void(ctlpanel::calibration::frmCalibration&)>& arrange) {
+    PanelWorld& world = OpenedPanel(run);
+    auto& window = run.Keep(std::make_unique<ctlpanel::calibration::frmCalibration>(
+        world.panel->Link, world.panel->Common, mode, ctlpanel::shell::ProgramTitle));
+    window.RunsWhenShown = false;
+    arrange(window);
+    // The picture shows the bar as it stands; no tick may come after it.
+    window.Timer1->stop();
+    return window;
+}
+
+// Waiting for the touch on a point, the countdown some seconds on.
+void Waiting(ctlpanel::calibration::frmCalibration& w, std::int16_t point, const std::string& name,
+             int seconds) {
+    w.DrawCrossMark(point, true);
+    w.ShowTouchPrompt(name);
+    w.SetTouchIndicator(false);
+    w.StartCountdown();
+    for (int i = 0; i < seconds; ++i) {
+        w.Tick();
+    }
 }
 
 void Mouse(QWidget& target, QEvent::Type type, QPoint at, Qt::MouseButton button,
@@ -249,5 +285,51 @@ std::vector<Scene> CtlpanelScenes() {
          }},
         {"touchtest-opened", [](SceneRun& r) -> QWidget& { return TouchTest(r); }},
         {"touchtest-drawing", [](SceneRun& r) -> QWidget& { return TouchTestWithDrawing(r); }},
+        {"calibration-start-lift",
+         [](SceneRun& r) -> QWidget& {
+             return Calibration(r, 0, [](auto& w) {
+                 w.ShowLiftPrompt("START CALIBRATION!");
+                 w.SetTouchIndicator(true);
+             });
+         }},
+        {"calibration-corner-waiting",
+         [](SceneRun& r) -> QWidget& {
+             return Calibration(r, 0, [](auto& w) { Waiting(w, 2, "TOP-RIGHT", 7); });
+         }},
+        {"calibration-corner-touched",
+         [](SceneRun& r) -> QWidget& {
+             return Calibration(r, 0, [](auto& w) {
+                 Waiting(w, 2, "TOP-RIGHT", 7);
+                 w.SetTouchIndicator(true);
+                 w.ClearCountdown();
+             });
+         }},
+        {"calibration-corner-lift",
+         [](SceneRun& r) -> QWidget& {
+             return Calibration(r, 0, [](auto& w) {
+                 Waiting(w, 2, "TOP-RIGHT", 3);
+                 w.SetTouchIndicator(true);
+                 w.StopCountdown();
+                 w.DrawCrossMark(2, false);
+                 w.ShowLiftPrompt("NEXT STEP!");
+             });
+         }},
+        {"calibration-edge-waiting",
+         [](SceneRun& r) -> QWidget& {
+             return Calibration(r, 1, [](auto& w) { Waiting(w, 8, "LEFT", 19); });
+         }},
+        {"calibration-break-question",
+         [](SceneRun& r) -> QWidget& {
+             return Calibration(r, 0, [](auto& w) {
+                 Waiting(w, 3, "DOWN-RIGHT", 5);
+                 w.DrawCrossMark(3, false);
+                 w.StopCountdown();
+                 w.SetPromptShown(false);
+             });
+         }},
+        {"calibration-complete",
+         [](SceneRun& r) -> QWidget& {
+             return Calibration(r, 0, [](auto& w) { w.HideDrawingSurface(); });
+         }},
     };
 }

@@ -1,5 +1,6 @@
 #include "ctlpanel/shell/PanelWindows.h"
 
+#include "ctlpanel/calibration/frmCalibration.h"
 #include "ctlpanel/dialogs/frmFeedbackSound.h"
 #include "ctlpanel/dialogs/frmSleepTime.h"
 #include "ctlpanel/dialogs/frmVirtualButton.h"
@@ -10,18 +11,19 @@ namespace ctlpanel::shell {
 
 QWidget* CreatePanelWindow(ControlPanel& panel, PanelWindow which) {
     switch (which) {
+        case PanelWindow::Calibration:
+            return new calibration::frmCalibration(panel.Link, panel.Common,
+                                                   panel.Install.CalibrationMode, ProgramTitle);
         case PanelWindow::VirtualButton:
             return new dialogs::frmVirtualButton(panel);
         case PanelWindow::FeedbackSound:
             return new dialogs::frmFeedbackSound(panel);
         case PanelWindow::SleepTime:
             return new dialogs::frmSleepTime(panel);
-        case PanelWindow::Calibration:
-            break;
         case PanelWindow::TouchTest:
             return new touchtest::frmTest(panel.Link, panel.Common);
     }
-    return nullptr;  // not part of this version yet
+    return nullptr;
 }
 
 }  // namespace ctlpanel::shell

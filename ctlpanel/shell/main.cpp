@@ -8,6 +8,7 @@
 #include "common/DoubleClickInterval.h"
 #include "common/MessageBoxes.h"
 #include "ctlpanel/shell/ControlPanel.h"
+#include "ctlpanel/shell/DemoPointerTouch.h"
 #include "ctlpanel/shell/frmMain.h"
 #include "platform/desktop/DesktopMouse.h"
 #include "platform/desktop/InstanceLock.h"
@@ -16,6 +17,7 @@
 #include "platform/hid/HidBus.h"
 #include "platform/notify/DeviceNotifier.h"
 #include "platform/registry/Registry.h"
+#include "platform/sim/SimBus.h"
 
 namespace {
 
@@ -49,6 +51,12 @@ int main(int argc, char** argv) {
     if (!bus) {
         std::fprintf(stderr, "ctlpanel: %s\n", error.c_str());
         return 1;
+    }
+    // Without a panel, the pointer touches the simulated controllers.
+    std::unique_ptr<ctlpanel::shell::DemoPointerTouch> pointerTouch;
+    if (auto* sim = dynamic_cast<platform::sim::SimBus*>(bus.get())) {
+        pointerTouch = std::make_unique<ctlpanel::shell::DemoPointerTouch>(*sim);
+        app.installEventFilter(pointerTouch.get());
     }
     platform::registry::Registry registry(platform::registry::RegistryLocations::FromEnvironment());
     platform::desktop::InstanceLock instance(platform::desktop::InstanceLock::DefaultFolder(), "ctlpanel");

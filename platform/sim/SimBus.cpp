@@ -48,6 +48,16 @@ const SimDevice* SimBus::Find(const std::string& port, int interface) const {
     return nullptr;
 }
 
+std::vector<std::shared_ptr<SimController>> SimBus::Controllers() const {
+    std::vector<std::shared_ptr<SimController>> controllers;
+    for (const auto& p : devices_) {
+        if (p->Present && p->Device.Firmware) {
+            controllers.push_back(p->Device.Firmware);
+        }
+    }
+    return controllers;
+}
+
 void SimBus::Changed(Change change, const std::string& path) {
     if (changeListener_) {
         changeListener_(change, path);

@@ -35,6 +35,8 @@ class SimBus : public hid::HidBus {
     // The device at a location, or null.
     const SimDevice* Find(const std::string& port, int interface) const;
     std::size_t OpenHandleCount() const { return handles_.size(); }
+    // The firmware of every controller plugged in now, in bus order.
+    std::vector<std::shared_ptr<SimController>> Controllers() const;
 
     bool EnumerateInterfaces(std::vector<hid::HidInterface>& interfaces) override;
     hid::HidHandle Open(const std::string& devicePath, hid::OpenAccess access) override;

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/sim/PanelWiring.h"
+
 namespace platform::sim {
 namespace {
 
@@ -133,6 +135,13 @@ void SimController::SetTouch(std::int16_t x, std::int16_t y, bool down) {
     script_.clear();
     current_ = TouchSample{x, y, down, 1, 1, 1};
     ++sampleCounter_;
+    live_ = true;
+    lastLiveSample_ = std::chrono::steady_clock::now();
+}
+
+void SimController::SetScreenTouch(double fx, double fy, bool down) {
+    const RawPoint raw = RawFromScreen(fx, fy, wiring_);
+    SetTouch(raw.X, raw.Y, down);
 }
 
 void SimController::FillStatus(std::uint8_t* buffer) {
@@ -143,6 +152,14 @@ void SimController::FillStatus(std::uint8_t* buffer) {
     }
     if (readsLeftInStep_ > 0) {
         --readsLeftInStep_;
+    }
+    if (live_ && current_.Down) {
+        const auto now = std::chrono::steady_clock::now();
+        const auto due = (now - lastLiveSample_) / LiveSamplePeriod;
+        if (due > 0) {
+            sampleCounter_ = static_cast<std::uint8_t>(sampleCounter_ + due);
+            lastLiveSample_ += due * LiveSamplePeriod;
+        }
     }
     // Bytes the program must not read are filled so that reading them would show.
     std::memset(buffer + 2, 0xa5, ReportLength - 2);

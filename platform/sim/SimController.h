@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,8 +47,16 @@ class SimController {
     const Configuration& CurrentConfiguration() const { return configuration_; }
 
     void SetTouchScript(std::vector<TouchSample> script);
-    // A live touch, as the demo's pointer gives it: one new sample.
+    // A live touch, as the demo's pointer gives it: one new sample, and
+    // while it is down a new one every LiveSamplePeriod, as a panel samples
+    // by itself whoever reads it.
     void SetTouch(std::int16_t x, std::int16_t y, bool down);
+    static constexpr std::chrono::milliseconds LiveSamplePeriod{10};
+    // The same from a point of the screen (fractions of its width and
+    // height), through the panel's wiring.
+    void SetScreenTouch(double fx, double fy, bool down);
+    void SetWiring(std::uint8_t wiring) { wiring_ = wiring; }
+    std::uint8_t Wiring() const { return wiring_; }
 
     // Every report received is kept unless recording is off (it allocates).
     void SetRecording(bool on) { recording_ = on; }
@@ -70,6 +79,9 @@ class SimController {
     int readsLeftInStep_ = 0;
     TouchSample current_{};
     std::uint8_t sampleCounter_ = 0;
+    std::uint8_t wiring_ = 0;
+    bool live_ = false;
+    std::chrono::steady_clock::time_point lastLiveSample_{};
     bool recording_ = true;
     std::vector<ReceivedReport> received_;
     std::function<void(const ReceivedReport&)> listener_;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/sim/PanelWiring.h"
 #include "platform/sim/SimReportLog.h"
 
 namespace platform::sim {
@@ -91,6 +92,7 @@ struct DeviceBeingRead {
     SimDevice Device;
     SimController::Configuration Configuration = SimController::FactoryConfiguration();
     std::vector<TouchSample> Touches;
+    std::uint8_t Wiring = 0;
     bool HasFirmware = true;
 };
 
@@ -98,6 +100,7 @@ void Finish(DeviceBeingRead& d, SimScenario& scenario) {
     if (d.HasFirmware) {
         d.Device.Firmware = std::make_shared<SimController>(d.Configuration);
         d.Device.Firmware->SetTouchScript(d.Touches);
+        d.Device.Firmware->SetWiring(d.Wiring);
     } else {
         d.Device.Firmware = nullptr;
     }
@@ -170,6 +173,13 @@ bool ApplyDeviceKey(DeviceBeingRead& d, const std::string& key, const std::strin
             return false;
         }
         d.Touches.push_back(sample);
+        return true;
+    }
+    if (key == "wiring") {
+        if (!ParseWiring(value, d.Wiring)) {
+            why = "normal, or x-reversed, y-reversed and exchanged as the panel has them";
+            return false;
+        }
         return true;
     }
     if (key == "fault-open")

@@ -275,6 +275,56 @@ TEST(TestGestureTest, OnlyTheRightButtonWithShiftCtrlAndAlt) {
     EXPECT_FALSE(IsTestGesture(Qt::MiddleButton, all));
 }
 
+TEST_F(ControlPanelTest, CalibrationRunsFullScreenInTheChosenModeAndBringsTheMainWindowBack) {
+    // The edge set, as the combo box's second line has it stored.
+    WriteRecord("\"CalibrationMode\"=dword:00000001\n");
+    SimDevice controller = Controller("1-1");
+    auto tap = [](std::int16_t x, std::int16_t y) {
+        using platform::sim::TouchSample;
+        return std::vector<TouchSample>{
+            TouchSample{0, 0, false, 1, 1}, TouchSample{x, y, true, 1, 1},
+            TouchSample{x, y, true, 1, 1}, TouchSample{x, y, true, 1, 1},
+            TouchSample{0, 0, false, 1, 1}};
+    };
+    std::vector<platform::sim::TouchSample> script;
+    for (const auto& [x, y] : std::vector<std::pair<std::int16_t, std::int16_t>>{
+             {510, 30}, {1000, 380}, {514, 990}, {22, 386}}) {
+        const auto part = tap(x, y);
+        script.insert(script.end(), part.begin(), part.end());
+    }
+    controller.Firmware->SetTouchScript(script);
+    bus.Plug(controller);
+    ASSERT_TRUE(Start());
+    ValidateLine(0);
+    ASSERT_TRUE(main->isVisible());
+    ASSERT_EQ(main->cboCalibration->currentIndex(), 1);
+
+    main->cmdCalibration->click();
+    QPointer<QWidget> calibration;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == "frmCalibration" && w->isVisible())
+            calibration = w;
+    }
+    ASSERT_FALSE(calibration.isNull());
+    EXPECT_TRUE(calibration->isFullScreen());
+    EXPECT_EQ(calibration->geometry(), QRect(0, 0, 1024, 768));
+    EXPECT_FALSE(main->isVisible());
+    for (int i = 0; i < 1000 && !main->isVisible(); ++i) {
+        QApplication::processEvents();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(calibration.isNull());  // unloaded
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text.rfind("CALIBRATION IS COMPLETE.", 0), 0u);
+    // 6, 512, 1016, 15, 383, 1016, direction 0: kept by the default answer.
+    const std::vector<std::uint8_t> expected = {0x06, 0x00, 0x00, 0x02, 0xf8, 0x03, 0x0f,
+                                                0x00, 0x7f, 0x01, 0xf8, 0x03, 0x00};
+    const auto& held = controller.Firmware->CurrentConfiguration();
+    EXPECT_EQ(std::vector<std::uint8_t>(held.begin() + 2, held.begin() + 15), expected);
+}
+
 TEST_F(ControlPanelTest, TheGestureOnExitOpensTheTestAndALeftClickExits) {
     WriteRecord();
     SimDevice device = Controller("1-1");

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <thread>
 
 #include "platform/sim/SimController.h"
 
@@ -48,6 +49,33 @@ TEST(SimControllerTest, AScriptedTouchHoldsForItsReadsAndMovesTheCounter) {
     const std::vector<std::array<int, 4>> expected = {
         {10, 20, 1, 1}, {10, 20, 1, 1}, {30, 40, 0, 4}, {30, 40, 0, 4}};
     EXPECT_EQ(seen, expected);
+}
+
+// The demo's pointer: a held touch goes on giving new samples by itself, as
+// a panel does, so a steady point can be told from a repeated read.
+TEST(SimControllerTest, ALiveTouchSamplesByItselfWhileDown) {
+    SimController controller;
+    controller.SetWiring(5);  // exchanged, X reversed
+    auto counter = [&] {
+        Report r = Request(5);
+        EXPECT_EQ(controller.GetFeature(r.data(), r.size()), 0);
+        return std::array<int, 4>{r[28] | r[29] << 8, r[30] | r[31] << 8, r[32], r[33]};
+    };
+    controller.SetScreenTouch(0.1, 0.75, true);
+    const auto first = counter();
+    EXPECT_EQ(first[0], 767);  // the screen's Y, from the top
+    EXPECT_EQ(first[1], 921);  // the screen's X (102), reversed
+    EXPECT_EQ(first[2], 1);
+    std::this_thread::sleep_for(SimController::LiveSamplePeriod * 3);
+    const auto later = counter();
+    EXPECT_GE(static_cast<std::uint8_t>(later[3] - first[3]), 2);
+    EXPECT_EQ(later[0], first[0]);
+
+    controller.SetScreenTouch(0.1, 0.75, false);
+    const auto lifted = counter();
+    std::this_thread::sleep_for(SimController::LiveSamplePeriod * 3);
+    EXPECT_EQ(counter(), lifted);  // no contact, no new samples
+    EXPECT_EQ(lifted[2], 0);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ TEST(SimScenarioTest, EveryKeyReachesTheDevice) {
         "fault-feature = 32\n"
         "touch = 100 -1 down 3 2 ff\n"
         "touch = 5 6 up\n"
+        "wiring = exchanged  x-reversed\n"
         "# a comment\n"
         "[device]\n"
         "vendor = 16fd\n"
@@ -74,6 +75,7 @@ TEST(SimScenarioTest, EveryKeyReachesTheDevice) {
     EXPECT_EQ(status[31], 0xff);
     EXPECT_EQ(status[32], 0xff);
     EXPECT_EQ(status[33], 2);
+    EXPECT_EQ(c.Firmware->Wiring(), 5);
 
     const SimDevice& d = s.Devices[1];
     EXPECT_EQ(d.Attributes.VendorID, 0x16fd);
@@ -121,6 +123,8 @@ TEST(SimScenarioTest, MistakesNameTheirLine) {
         {"[controller]\nversion = 12345\n", "line 2: version"},
         {"[controller]\ntouch = 1 2 pressed\n", "line 2: touch"},
         {"[controller]\nfault-open = -3\n", "line 2: fault-open"},
+        {"[controller]\nwiring = sideways\n", "line 2: wiring"},
+        {"[controller]\nwiring =\n", "line 2: wiring"},
         {"[controller]\nport\n", "line 2: expected key = value"},
     };
     for (const auto& [text, expected] : cases) {

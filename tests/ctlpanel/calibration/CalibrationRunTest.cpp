@@ -1,0 +1,615 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "CalibrationFixture.h"
+#include "ctlpanel/calibration/CalibrationRun.h"
+#include "ctlpanel/calibration/ScreenGeometry.h"
+
+using namespace ctlpanel::calibration;
+using platform::sim::TouchSample;
+using Log = std::vector<std::string>;
+using Sends = std::vector<std::string>;
+
+namespace {
+
+// Stands in for the window: records what it is asked to show and lets the
+// test act at each turn of the event queue.
+class FakeScreen : public CalibrationScreen {
+  public:
+    void DrawCrossMark(std::int16_t point, bool shown) override {
+        if (point >= 1 && point <= 8) {
+            log.push_back((shown ? "cross " : "erase ") + std::to_string(point));
+        }
+    }
+    void ShowTouchPrompt(const std::string& name) override { log.push_back("touch " + name); }
+    void ShowLiftPrompt(const std::string& text) override { log.push_back("lift " + text); }
+    void SetTouchIndicator(bool touched) override { log.push_back(touched ? "yellow" : "white"); }
+    void StartCountdown() override {
+        countdown.Start(168, 13, 16, 377);
+        log.push_back("start countdown");
+    }
+    void ClearCountdown() override {
+        countdown.Clear();
+        log.push_back("clear countdown");
+    }
+    void StopCountdown() override {
+        countdown.Stop();
+        log.push_back("stop countdown");
+    }
+    void SetPromptShown(bool shown) override {
+        log.push_back(shown ? "prompt shown" : "prompt hidden");
+    }
+    void HideDrawingSurface() override { log.push_back("surface hidden"); }
+    void SetBusyPointer(bool busy) override { log.push_back(busy ? "busy" : "not busy"); }
+    void PumpEvents() override {
+        ++pumps;
+        if (pumps > 100000) {
+            ADD_FAILURE() << "the run never ended";
+            state->BreakRequested = true;
+            return;
+        }
+        if (onPump) {
+            onPump();
+        }
+    }
+    // One second of the countdown's timer.
+    void Tick() {
+        if (auto segment = countdown.Tick(); segment && segment->Expired) {
+            state->BreakRequested = true;
+        }
+    }
+
+    Log log;
+    Countdown countdown;
+    CalibrationState* state = nullptr;
+    std::function<void()> onPump;
+    int pumps = 0;
+};
+
+class CalibrationRunTest : public OpenController {
+  protected:
+    CalibrationRunTest() { screen.state = &run.State; }
+
+    void SetUp() override {
+        // An old calibration with a direction, so that a restore shows all seven fields.
+        auto configuration = platform::sim::SimController::FactoryConfiguration();
+        configuration[14] = 5;
+        device.Firmware = std::make_shared<platform::sim::SimController>(configuration);
+        Connect();
+    }
+
+    void Script(std::vector<TouchSample> samples) { Firmware().SetTouchScript(std::move(samples)); }
+
+    CalibrationSet ControllerCalibration() {
+        return TakeCalibration(ctlpanel::link::DecodeConfig([this] {
+            ctlpanel::link::ConfigReportBuffer b{};
+            const auto& c = Firmware().CurrentConfiguration();
+            std::copy(c.begin(), c.end(), b.begin());
+            return b;
+        }()));
+    }
+
+    // Lets the countdown run out while the given point waits for its touch.
+    void ExpireAt(std::int16_t point) {
+        screen.onPump = [this, point] {
+            if (run.State.CurrentPoint == point)
+                screen.Tick();
+        };
+    }
+    // Presses Esc once, while the given point is being captured.
+    void EscAt(std::int16_t point) {
+        screen.onPump = [this, point, pressed = false]() mutable {
+            if (!pressed && run.State.CurrentPoint == point) {
+                pressed = true;
+                run.HandleBreakKey(27);
+            }
+        };
+    }
+    // Status reads before the first report of the given kind was sent.
+    int ReadsBefore(const std::string& sent) {
+        int reads = 0;
+        for (const auto& r : Firmware().Received()) {
+            if (r.kind == platform::sim::ReceivedReport::Kind::Get && r.bytes[1] == 5) {
+                ++reads;
+            } else if (r.kind == platform::sim::ReceivedReport::Kind::Set && r.bytes[1] == 129 &&
+                       "action " + std::to_string(r.bytes[4]) == sent) {
+                return reads;
+            }
+        }
+        return -1;
+    }
+
+    FakeScreen screen;
+    CalibrationRun run{link, boxes, cursor, screen, "Tactilis Console"};
+    const CalibrationSet old{40, 512, 983, 40, 512, 983, 5};
+};
+
+const std::vector<TouchSample> CornerTaps =
+    touch::Join({touch::Lifted(), touch::Tap(20, 30), touch::Tap(1000, 32), touch::Tap(1002, 990),
+                 touch::Tap(22, 994)});
+const CalibrationSet CornerResult{5, 511, 1017, 10, 511, 1013, 0};
+
+TEST_F(CalibrationRunTest, AFullRunWritesTheNewValuesAndKeepsOrRestoresThemByTheAnswer) {
+    struct Case {
+        const char* name;
+        std::int32_t mode;
+        std::vector<TouchSample> script;
+        int answer;
+        CalibrationSet computed;
+        Sends sent;
+        bool restored;
+    };
+    const Sends keep = {"action 5", "action 5", "action 5", "action 5", "write 1", "action 0"};
+    Sends restore = keep;
+    restore.push_back("write 1");
+    const std::vector<Case> cases = {
+        {"corners, kept", CornerMode, CornerTaps, common::box::ResultYes, CornerResult, keep,
+         false},
+        {"corners, restored", CornerMode, CornerTaps, common::box::ResultNo, CornerResult, restore,
+         true},
+        {"edges, kept",
+         EdgeMode,
+         touch::Join({touch::Lifted(), touch::Tap(510, 30), touch::Tap(1000, 380),
+                      touch::Tap(514, 990), touch::Tap(22, 386)}),
+         common::box::ResultYes,
+         {6, 512, 1016, 15, 383, 1016, 0},
+         keep,
+         false},
+        // X and Y exchanged by the wiring: oriented before the arithmetic.
+        {"corners, exchanged axes",
+         CornerMode,
+         touch::Join({touch::Lifted(), touch::Tap(30, 20), touch::Tap(32, 1000),
+                      touch::Tap(990, 1002), touch::Tap(994, 22)}),
+         common::box::ResultYes,
+         {5, 511, 1017, 10, 511, 1013, 4},
+         keep,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case on a fresh controller holding the old values.
+        SetUp();
+        run.State = CalibrationState{};
+        seenBoxes.clear();
+        screen.log.clear();
+        Script(c.script);
+        answers = {c.answer};
+        run.Load(1024, 768);
+        Firmware().ClearReceived();
+
+        run.RunCalibration(c.mode);
+
+        EXPECT_EQ(run.State.NewCalibration, c.computed);
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_EQ(ControllerCalibration(), c.restored ? old : c.computed);
+        EXPECT_EQ(TakeCalibration(link.Config), c.restored ? old : c.computed);
+        ASSERT_EQ(seenBoxes.size(), 1u);
+        EXPECT_EQ(seenBoxes[0].Request.Title, "TouchScreen Calibration");
+        EXPECT_EQ(seenBoxes[0].Request.Text, CompleteQuestion);
+        EXPECT_EQ(seenBoxes[0].Request.Style, 4 + 32 + 4096);  // Yes is the default
+        EXPECT_TRUE(seenBoxes[0].PointerVisible);
+        EXPECT_TRUE(cursor.Visible());
+        const auto hidden = std::find(screen.log.begin(), screen.log.end(), "surface hidden");
+        ASSERT_NE(hidden, screen.log.end());
+        const Log afterwards = c.restored ? Log{"busy", "not busy"} : Log{};
+        EXPECT_EQ(Log(hidden + 1, screen.log.end()), afterwards);
+        // Only the set's slots are ever filled.
+        for (std::size_t slot = 9; slot <= 25; ++slot) {
+            EXPECT_EQ(run.State.Samples.SampleX[slot], 0) << slot;
+            EXPECT_EQ(run.State.Samples.SampleY[slot], 0) << slot;
+        }
+    }
+}
+
+TEST_F(CalibrationRunTest, TheScreenFollowsOnePointFromCrossMarkToLiftOff) {
+    Script(touch::Join({touch::Lifted(), touch::Tap(20, 30), touch::Tap(1000, 32),
+                        touch::Tap(1002, 990), touch::Tap(22, 994)}));
+    run.Load(1024, 768);
+    run.RunCalibration(CornerMode);
+    const Log firstPoint = {"white",           "cross 1",         "touch TOP-LEFT",
+                            "white",           "start countdown", "yellow",
+                            "clear countdown", "stop countdown",  "erase 1",
+                            "lift NEXT STEP!", "white",           "cross 2"};
+    ASSERT_GE(screen.log.size(), firstPoint.size());
+    EXPECT_EQ(Log(screen.log.begin(), screen.log.begin() + static_cast<long>(firstPoint.size())),
+              firstPoint);
+    EXPECT_EQ(run.State.Samples.SampleX[1], 20);
+    EXPECT_EQ(run.State.Samples.SampleY[1], 30);
+    EXPECT_EQ(std::count(screen.log.begin(), screen.log.end(), "lift NEXT STEP!"), 4);
+}
+
+TEST_F(CalibrationRunTest, APanelTouchedAtTheStartIsWaitedForWithoutACountdown) {
+    Script(touch::Join({{TouchSample{300, 300, true, 5, 1}}, CornerTaps}));
+    run.Load(1024, 768);
+    Firmware().ClearReceived();
+    run.RunCalibration(CornerMode);
+    const Log start = {"lift START CALIBRATION!", "yellow", "white", "cross 1"};
+    EXPECT_EQ(Log(screen.log.begin(), screen.log.begin() + 4), start);
+    const Sends sent = Sent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "action 3");
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "action 3"), 1);
+    EXPECT_EQ(run.State.NewCalibration, CornerResult);
+}
+
+TEST_F(CalibrationRunTest, EscAnsweredYesDuringTheStartWaitDoesNotEndTheRun) {
+    Script(touch::Join({{TouchSample{300, 300, true, 3, 1}}, CornerTaps}));
+    screen.onPump = [this, pressed = false]() mutable {
+        if (!pressed) {
+            pressed = true;
+            run.HandleBreakKey(27);
+        }
+    };
+    answers = {common::box::ResultYes};
+    run.Load(1024, 768);
+    Firmware().ClearReceived();
+    run.RunCalibration(CornerMode);
+    EXPECT_EQ(Sent(), (Sends{"action 3", "action 0", "action 5", "action 5", "action 5", "action 5",
+                             "write 1", "action 0"}));
+    // The countdown the answer started is started again by the first point.
+    const auto first = std::find(screen.log.begin(), screen.log.end(), "cross 1");
+    ASSERT_NE(first, screen.log.end());
+    EXPECT_NE(std::find(screen.log.begin(), first, "start countdown"), first);
+    EXPECT_NE(std::find(first, screen.log.end(), "start countdown"), screen.log.end());
+}
+
+TEST_F(CalibrationRunTest, ABreakEndsTheRunWithoutWritingAnything) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::vector<TouchSample> script;  // ends lifted: the point waits for ever
+        Sends sent;
+        std::size_t boxCount;
+    };
+    const std::vector<Case> cases = {
+        {"Esc answered Yes",
+         [this] {
+             EscAt(2);
+             answers = {common::box::ResultYes};
+         },
+         touch::Join({touch::Lifted(), touch::Tap(20, 30)}),
+         {"action 5", "action 0", "action 4"},
+         1},
+        {"countdown ran out",
+         [this] { ExpireAt(3); },
+         touch::Join({touch::Lifted(), touch::Tap(20, 30), touch::Tap(1000, 32)}),
+         {"action 5", "action 5", "action 4"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        run.State = CalibrationState{};
+        seenBoxes.clear();
+        screen.log.clear();
+        Script(c.script);
+        c.arrange();
+        run.Load(1024, 768);
+        Firmware().ClearReceived();
+        run.RunCalibration(CornerMode);
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_EQ(ControllerCalibration(), old);
+        EXPECT_EQ(TakeCalibration(link.Config), old);
+        EXPECT_EQ(seenBoxes.size(), c.boxCount);
+        EXPECT_EQ(std::count(screen.log.begin(), screen.log.end(), "surface hidden"), 0);
+        EXPECT_TRUE(cursor.Visible());
+    }
+}
+
+TEST_F(CalibrationRunTest, EscAnsweredNoPutsEverythingBackAndTheCaptureGoesOn) {
+    Script(CornerTaps);
+    EscAt(1);
+    answers = {common::box::ResultNo};
+    run.Load(1024, 768);
+    Firmware().ClearReceived();
+    run.RunCalibration(CornerMode);
+
+    ASSERT_EQ(seenBoxes.size(), 2u);
+    EXPECT_EQ(seenBoxes[0].Request.Text, "Are you sure you want to break calibration?");
+    EXPECT_EQ(seenBoxes[0].Request.Title, "TouchScreen Calibration");
+    EXPECT_EQ(seenBoxes[0].Request.Style, 256 + 4 + 32 + 4096);  // No is the default
+    EXPECT_TRUE(seenBoxes[0].PointerVisible);
+    EXPECT_EQ(Sent(), (Sends{"action 0", "action 5", "action 5", "action 5", "action 5", "write 1",
+                             "action 0"}));
+    const Log aroundBreak = {"erase 1",      "stop countdown",  "prompt hidden",
+                             "prompt shown", "start countdown", "cross 1"};
+    auto at =
+        std::search(screen.log.begin(), screen.log.end(), aroundBreak.begin(), aroundBreak.end());
+    EXPECT_NE(at, screen.log.end());
+    EXPECT_EQ(run.State.NewCalibration, CornerResult);
+}
+
+TEST_F(CalibrationRunTest, OnlyEscOpensTheBreakQuestion) {
+    for (int key : {13, 32, int{'q'}, 26, 28}) {
+        run.HandleBreakKey(key);
+    }
+    EXPECT_TRUE(seenBoxes.empty());
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(screen.log.empty());
+    EXPECT_FALSE(run.State.BreakRequested);
+}
+
+TEST_F(CalibrationRunTest, ATouchIsAcceptedOnlyWhenSteadyOverTwoNewSamples) {
+    struct Case {
+        const char* name;
+        std::vector<TouchSample> touching;
+        std::int16_t x, y;
+        int reads;  // status reads of the capture up to the acceptance
+    };
+    auto at = [](std::int16_t x, std::int16_t y, int step = 1) {
+        return TouchSample{x, y, true, 1, step};
+    };
+    const std::vector<Case> cases = {
+        {"still finger", {at(100, 100), at(100, 100), at(100, 100)}, 100, 100, 4},
+        {"finger moves on", {at(100, 100), at(101, 100), at(101, 100), at(101, 100)}, 101, 100, 5},
+        {"finger moves and comes back",
+         {at(300, 300), at(300, 300), at(301, 300), at(300, 300), at(300, 300), at(300, 300)},
+         300,
+         300,
+         7},
+        {"only Y moves",
+         {at(300, 300), at(300, 300), at(300, 301), at(300, 301), at(300, 301)},
+         300,
+         301,
+         6},
+        // Repeated reads of one sample do not count as steadiness.
+        {"repeated samples",
+         {at(600, 600), at(600, 600, 0), at(600, 600, 0), at(600, 600), at(600, 600)},
+         600,
+         600,
+         5},
+        // The first reading is compared with 0, 0 as well.
+        {"touch at the origin", {at(0, 0), at(0, 0)}, 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        run.State = CalibrationState{};
+        Script(touch::Join({touch::Lifted(), c.touching, touch::Lifted()}));
+        Firmware().ClearReceived();
+        EXPECT_EQ(run.CapturePoint(1, "TOP-LEFT"), 0);
+        EXPECT_EQ(run.State.Samples.SampleX[1], c.x);
+        EXPECT_EQ(run.State.Samples.SampleY[1], c.y);
+        EXPECT_EQ(ReadsBefore("action 5"), c.reads);
+    }
+}
+
+TEST_F(CalibrationRunTest, ALiftBeforeAcceptanceStartsTheWaitAgain) {
+    Script(touch::Join({touch::Lifted(),
+                        {TouchSample{400, 400, true, 1, 1}, TouchSample{400, 400, true, 1, 1}},
+                        touch::Lifted(),
+                        touch::Tap(500, 500)}));
+    EXPECT_EQ(run.CapturePoint(1, "TOP-LEFT"), 0);
+    EXPECT_EQ(run.State.Samples.SampleX[1], 500);
+    EXPECT_EQ(screen.log, (Log{"cross 1", "touch TOP-LEFT", "white", "start countdown", "yellow",
+                               "clear countdown", "white", "yellow", "clear countdown",
+                               "stop countdown", "erase 1", "lift NEXT STEP!", "white"}));
+}
+
+TEST_F(CalibrationRunTest, AControllerRepeatingOneSampleNeverHasThePointAccepted) {
+    Script(touch::Join({touch::Lifted(), {TouchSample{200, 200, true, 500, 1}}, touch::Lifted()}));
+    ExpireAt(1);
+    EXPECT_EQ(run.CapturePoint(1, "TOP-LEFT"), 1);
+    EXPECT_EQ(run.State.Samples.SampleX[1], 0);
+    EXPECT_EQ(Sent(), (Sends{"action 4"}));
+}
+
+TEST_F(CalibrationRunTest, AFingerKeptAfterAcceptanceIsWaitedForUntilLiftOrBreak) {
+    struct Case {
+        const char* name;
+        bool breakWhileHeld;
+        int result;
+        Sends sent;
+    };
+    for (const Case& c : std::vector<Case>{{"lifted", false, 0, {"action 5"}},
+                                           {"broken off", true, 1, {"action 5", "action 4"}}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        screen.log.clear();
+        screen.pumps = 0;
+        run.State = CalibrationState{};
+        Script(touch::Join({touch::Lifted(),
+                            {TouchSample{250, 250, true, 3, 1}},
+                            {TouchSample{250, 250, true, 200, 1}},
+                            touch::Lifted()}));
+        int heldPumps = 0;
+        screen.onPump = [&] {
+            if (!screen.countdown.TimerOn && screen.log.back() == "lift NEXT STEP!") {
+                ++heldPumps;
+                screen.Tick();  // a timer that is off draws nothing and ends nothing
+                if (c.breakWhileHeld && heldPumps == 50)
+                    run.State.BreakRequested = true;
+            }
+        };
+        Firmware().ClearReceived();
+        EXPECT_EQ(run.CapturePoint(1, "TOP-LEFT"), c.result);
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_EQ(heldPumps, c.breakWhileHeld ? 50 : 199);
+        EXPECT_EQ(run.State.Samples.SampleX[1], 250);
+    }
+}
+
+TEST_F(CalibrationRunTest, EscAnsweredNoWhileAnAcceptedPointWaitsForTheLiftBringsNoMarkBack) {
+    // The first point is held on after its acceptance; Esc comes then.
+    Script(touch::Join({touch::Lifted(),
+                        {TouchSample{20, 30, true, 3, 1}},
+                        {TouchSample{20, 30, true, 5, 1}},
+                        touch::Lifted(),
+                        touch::Tap(1000, 32),
+                        touch::Tap(1002, 990),
+                        touch::Tap(22, 994)}));
+    screen.onPump = [this, pressed = false]() mutable {
+        if (!pressed && screen.log.back() == "lift NEXT STEP!") {
+            pressed = true;
+            run.HandleBreakKey(27);
+        }
+    };
+    answers = {common::box::ResultNo};
+    run.Load(1024, 768);
+    Firmware().ClearReceived();
+    run.RunCalibration(CornerMode);
+
+    const auto accepted = std::find(screen.log.begin(), screen.log.end(), "erase 1");
+    const auto next = std::find(screen.log.begin(), screen.log.end(), "cross 2");
+    ASSERT_NE(next, screen.log.end());
+    const Log between(accepted, next);
+    EXPECT_EQ(std::count(between.begin(), between.end(), "cross 1"), 0);
+    EXPECT_EQ(std::count(between.begin(), between.end(), "start countdown"), 0);
+    EXPECT_EQ(std::count(between.begin(), between.end(), "prompt shown"), 1);
+    EXPECT_EQ(Sent(), (Sends{"action 5", "action 0", "action 5", "action 5", "action 5", "write 1",
+                             "action 0"}));
+    EXPECT_EQ(run.State.NewCalibration, CornerResult);
+}
+
+TEST_F(CalibrationRunTest, AWriteThatFailsIsReportedAndTheCopyFollowsTheController) {
+    struct Case {
+        const char* name;
+        int answer;
+        bool failOnQuestion;  // else the new values cannot be written
+        std::string text;
+        CalibrationSet kept;
+    };
+    const std::vector<Case> cases = {
+        {"new values", common::box::ResultYes, false,
+         "Fail to write new calibration! ( Error: ", old},
+        {"old values back", common::box::ResultNo, true,
+         "Fail to restore old calibration! ( Error: ", CornerResult},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        run.State = CalibrationState{};
+        seenBoxes.clear();
+        screen.log.clear();
+        bool pulled = false;
+        auto pull = [&] {
+            if (!pulled)
+                pulled = bus.Unplug(device.Port, device.Interface);
+        };
+        boxes = common::MessageBoxes(std::make_unique<QueuedAnswers>(
+            seenBoxes, answers, [this] { return cursor.Visible(); },
+            [&](const common::BoxRequest& r) {
+                if (c.failOnQuestion && r.Text == CompleteQuestion)
+                    pull();
+            }));
+        // The last finger stays a little after its acceptance; the
+        // controller may go then.
+        Script(touch::Join({touch::Lifted(),
+                            touch::Tap(20, 30),
+                            touch::Tap(1000, 32),
+                            touch::Tap(1002, 990),
+                            {TouchSample{22, 994, true, 3, 1}},
+                            {TouchSample{22, 994, true, 5, 1}},
+                            touch::Lifted()}));
+        screen.onPump = [&] {
+            if (!c.failOnQuestion && screen.log.back() == "lift NEXT STEP!" &&
+                std::count(screen.log.begin(), screen.log.end(), "erase 4") == 1) {
+                pull();
+            }
+        };
+        answers = {c.answer};
+        run.Load(1024, 768);
+        Firmware().ClearReceived();
+        run.RunCalibration(CornerMode);
+
+        ASSERT_TRUE(pulled);
+        ASSERT_FALSE(seenBoxes.empty());
+        const common::BoxRequest& failure = seenBoxes.back().Request;
+        EXPECT_EQ(failure.Title, "TouchScreen Calibration");
+        EXPECT_EQ(failure.Text.rfind(c.text, 0), 0u) << failure.Text;
+        EXPECT_EQ(failure.Text.substr(failure.Text.size() - 3), "h )");
+        EXPECT_EQ(failure.Style, 16 + 4096);
+        EXPECT_EQ(seenBoxes.size(),
+                  c.failOnQuestion ? 2u : 1u);  // no question over values not written
+        EXPECT_EQ(TakeCalibration(link.Config), c.kept);
+        EXPECT_EQ(ControllerCalibration(), c.kept);
+        EXPECT_TRUE(cursor.Visible());
+    }
+}
+
+TEST_F(CalibrationRunTest, AControllerThatStopsAnsweringCannotHoldTheCapture) {
+    Script(touch::Join({touch::Lifted(), {TouchSample{250, 250, true, 1000000, 1}}}));
+    bool unplugged = false;
+    screen.onPump = [&] {
+        if (!unplugged && screen.log.back() == "clear countdown") {
+            unplugged = bus.Unplug(device.Port, device.Interface);
+        } else if (unplugged) {
+            screen.Tick();
+        }
+    };
+    EXPECT_EQ(run.CapturePoint(1, "TOP-LEFT"), 1);
+    EXPECT_TRUE(unplugged);
+    EXPECT_TRUE(run.State.BreakRequested);
+    EXPECT_EQ(run.State.Samples.SampleX[1], 0);
+}
+
+TEST_F(CalibrationRunTest, ReadingsOfNoKnownOrientationAreRefusedWithABox) {
+    Script(touch::Join({touch::Lifted(), touch::Tap(40, 30), touch::Tap(50, 35), touch::Tap(45, 60),
+                        touch::Tap(45, 99)}));
+    run.Load(1024, 768);
+    Firmware().ClearReceived();
+    run.RunCalibration(CornerMode);
+    EXPECT_EQ(Sent(), (Sends{"action 5", "action 5", "action 5", "action 5"}));
+    EXPECT_EQ(ControllerCalibration(), old);
+    ASSERT_EQ(seenBoxes.size(), 1u);
+    EXPECT_EQ(seenBoxes[0].Request.Title, "Touchscreen Calibration");
+    EXPECT_EQ(seenBoxes[0].Request.Text,
+              "Incorrect Panel Direction! (00000000-00000000)\r\n\r\nPlease checkout the pinout of "
+              "your touch panel.");
+    EXPECT_EQ(seenBoxes[0].Request.Style, 4096 + 16);
+    EXPECT_TRUE(seenBoxes[0].PointerVisible);
+    EXPECT_TRUE(cursor.Visible());
+}
+
+TEST_F(CalibrationRunTest, AnUnknownModeIsReportedWithThePointerStillHidden) {
+    Script(CornerTaps);
+    run.Load(1024, 768);
+    Firmware().ClearReceived();
+    run.RunCalibration(2);
+    EXPECT_TRUE(Sent().empty());
+    ASSERT_EQ(seenBoxes.size(), 1u);
+    EXPECT_EQ(seenBoxes[0].Request.Title, "Tactilis Console");
+    EXPECT_EQ(seenBoxes[0].Request.Text, "Fail to calibration! ( mode 2 not support )");
+    EXPECT_EQ(seenBoxes[0].Request.Style, 0);
+    EXPECT_FALSE(seenBoxes[0].PointerVisible);
+    EXPECT_TRUE(cursor.Visible());
+}
+
+TEST_F(CalibrationRunTest, TheAutomaticRightButtonIsOffWhileTheWindowLives) {
+    struct Case {
+        const char* name;
+        std::uint8_t buttonMode, function, automatic;
+        bool suspended;
+    };
+    const std::vector<Case> cases = {
+        {"drag and drop, automatic", 4, 1, 1, true}, {"any non-zero automatic byte", 4, 1, 2, true},
+        {"another button mode", 1, 1, 1, false},     {"right button function off", 4, 0, 1, false},
+        {"automatic off", 4, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        run.State = CalibrationState{};
+        link.Config.ButtonMode = c.buttonMode;
+        link.Config.RightButtonFunction = c.function;
+        link.Config.RightButtonAuto[0] = c.automatic;
+        Firmware().ClearReceived();
+        run.Load(1024, 768);
+        EXPECT_EQ(run.State.SavedAutoMode, c.automatic);
+        EXPECT_EQ(Sent(), c.suspended ? Sends{"write 3"} : Sends{});
+        if (c.suspended) {
+            EXPECT_EQ(LastWrite(3)[18], 0);
+            EXPECT_EQ(link.Config.RightButtonAuto[0], 0);
+        }
+        Firmware().ClearReceived();
+        run.Unload();
+        EXPECT_EQ(Sent(), c.suspended ? Sends{"write 3"} : Sends{});
+        if (c.suspended) {
+            EXPECT_EQ(LastWrite(3)[18], 1);  // back on, whatever non-zero byte it had
+        }
+    }
+}
+
+}  // namespace
