@@ -1,29 +1,17 @@
 #pragma once
 
-#include <QImage>
-#include <QWidget>
-
+#include "common/PictureBox.h"
 #include "ctlpanel/touchtest/TestState.h"
 
 namespace ctlpanel::touchtest {
 
-// A white picture box whose drawing persists: strokes go to a picture that
-// the box paints from, so covering or resizing the window keeps them.
-class DrawingSurface : public QWidget {
+// The drawing test's white picture box, drawn on stroke by stroke.
+class DrawingSurface : public common::PictureBox {
     Q_OBJECT
-  public:
+public:
     explicit DrawingSurface(QWidget* parent = nullptr);
 
-    void Clear();
     void Draw(const Stroke& stroke, int penWidth, Rgb colour);
-    const QImage& Picture() const { return picture_; }
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-  private:
-    QImage picture_;
 };
 
 }  // namespace ctlpanel::touchtest
