@@ -141,8 +141,7 @@ TEST_F(UserSessionTest, ChangesTwoSettingsThroughTheWindowsAndExits) {
     XClient x(xvfb.Display());
     ASSERT_TRUE(x.Connected());
 
-    // Pick the controller's line, then OK.
-    // The start may be slow while other tests run.
+    // Pick the controller's line, then OK. The start is slow while other tests run.
     std::optional<XClient::Window> window = WaitForOnly(x, DeviceDialog, std::chrono::seconds(20));
     ASSERT_TRUE(window);
     EXPECT_EQ(window->title, "Tactilis Console");
@@ -209,7 +208,8 @@ TEST_F(UserSessionTest, ChangesTwoSettingsThroughTheWindowsAndExits) {
     })) << "the power save line did not change alone";
 
     // Only the two sections' writes, each the configuration as read with the
-    // sections applied so far; OK after Apply sends nothing more.
+    // sections applied so far (the bar: 9, a step and a page); OK after Apply
+    // sends nothing more.
     const std::string device = "sim:1-1:0 ";
     const std::vector<std::string> expected = {
         device + "get " + Hex(Bytes(38, 0)),
