@@ -1,0 +1,230 @@
+// The real ctlpanel driven through its windows by keyboard and mouse, as a
+// user would: validate the controller, change two settings, exit.
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ProgramFixture.h"
+#include "support/XClient.h"
+
+namespace {
+
+using program_test::ReadAll;
+using Bytes = std::vector<std::uint8_t>;
+
+// X key symbols.
+constexpr std::uint32_t Alt = 0xffe9, PageUp = 0xff55;
+
+// The windows are laid out in twips, 15 to a pixel on this server (the
+// window sizes below are checked).
+constexpr int Px(int twips) {
+    return twips / 15;
+}
+
+struct Size {
+    int width, height;
+};
+constexpr Size DeviceDialog{Px(6645), Px(5445)}, MainWindow{Px(6645), Px(4920)},
+    FeedbackSound{Px(6540), Px(5085)}, PowerSave{Px(6615), Px(5445)};
+
+// The controller's settings as the program will read them: report bytes 0 to
+// 37, with a firmware byte and tail the program must send back untouched.
+constexpr std::array<std::uint8_t, 38> AsRead = {
+    0,    0,                                   // report ID, command
+    0x30, 0x00, 0x00, 0x02, 0xd0, 0x03,        // calibration x
+    0x32, 0x00, 0xf8, 0x01, 0xc8, 0x03, 0x01,  // calibration y, direction
+    9,                                         // power down after 90 s
+    2,    1,    0,    4,    5,    0,           // button mode, right button
+    0x77,                                      // the firmware's own
+    2,    0xdc, 0x05, 20,   0,                 // touch down only, tone 1500, 20
+    'T',  'C',  '3',  '.',  '1',  '1',  0xa5, 0x5a, 0xbe, 0xef};
+
+std::string Hex(const Bytes& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (std::uint8_t b : bytes) {
+        text.push_back(digits[b >> 4]);
+        text.push_back(digits[b & 0xf]);
+    }
+    return text;
+}
+
+// The configuration as read, sent back with a command and changed bytes.
+Bytes AsReadWith(std::uint8_t command,
+                 const std::vector<std::pair<std::size_t, std::uint8_t>>& changes) {
+    Bytes bytes(AsRead.begin(), AsRead.end());
+    bytes[1] = command;
+    for (auto [at, value] : changes) {
+        bytes[at] = value;
+    }
+    return bytes;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string Describe(const std::vector<XClient::Window>& windows) {
+    std::string text = std::to_string(windows.size()) + " window(s) shown:";
+    for (const XClient::Window& w : windows) {
+        text += " \"" + w.title + "\" " + std::to_string(w.width) + "x" + std::to_string(w.height);
+    }
+    return text;
+}
+
+// A white summary box with its text drawn, not the root's pattern nor an
+// empty box that shows before the window is painted.
+bool Painted(const XClient::Pixels& box) {
+    std::size_t white = 0, dark = 0;
+    for (std::uint32_t p : box) {
+        white += p == 0xffffff;
+        dark += (p & 0xff) < 0x80 && (p >> 8 & 0xff) < 0x80 && (p >> 16 & 0xff) < 0x80;
+    }
+    return !box.empty() && white * 10 > box.size() * 6 && dark > 0;
+}
+
+class UserSessionTest : public program_test::ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        const Bytes settings(AsRead.begin() + 2, AsRead.end());
+        std::ofstream(dir.File("bus.ini")) << "[controller]\nport = 1-1\n"
+                                              "product-string = Touch Controller\nconfig = "
+                                           << Hex(settings)
+                                           << "\n[device]\nport = 1-2\n"
+                                              "product-string = USB Keyboard\n";
+    }
+
+    // The window of this size, once it is the only one shown.
+    std::optional<XClient::Window> WaitForOnly(
+        XClient& x, Size size, std::chrono::seconds timeout = std::chrono::seconds(5)) {
+        std::optional<XClient::Window> found;
+        XClient::WaitUntil(
+            [&] {
+                const std::vector<XClient::Window> shown = x.Shown();
+                if (shown.size() == 1 && shown[0].width == size.width &&
+                    shown[0].height == size.height) {
+                    found = shown[0];
+                }
+                return found.has_value();
+            },
+            timeout);
+        if (!found) {
+            ADD_FAILURE() << "waiting for a window of " << size.width << "x" << size.height << "; "
+                          << Describe(x.Shown()) << "; boxes: " << ReadAll(dir.File("boxes"));
+        }
+        return found;
+    }
+
+    std::string Log() const { return ReadAll(dir.File("reports.log")); }
+};
+
+TEST_F(UserSessionTest, ChangesTwoSettingsThroughTheWindowsAndExits) {
+    const pid_t program = Start({{"TOUCHSCREEN_SIM", dir.File("bus.ini")},
+                                 {"TOUCHSCREEN_SIM_LOG", dir.File("reports.log")}});
+    XClient x(xvfb.Display());
+    ASSERT_TRUE(x.Connected());
+
+    // Pick the controller's line, then OK. The start is slow while other tests run.
+    std::optional<XClient::Window> window = WaitForOnly(x, DeviceDialog, std::chrono::seconds(20));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->title, "Tactilis Console");
+    x.Focus(*window);
+    x.Click(*window, Px(960) + 40, Px(2340) + 8);
+    ASSERT_TRUE(x.Type('o', {Alt}));
+
+    window = WaitForOnly(x, MainWindow);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->title, "Tactilis Console");
+    const XClient::Window main = *window;
+    // The inside of a summary line's box, by the row's top.
+    const auto line = [&](int top) {
+        return x.Grab(main, Px(2280) + 2, Px(top) + 2, Px(3855) - 4, Px(435) - 4);
+    };
+    constexpr int ButtonRow = 2100, SoundRow = 2700, PowerRow = 3300;
+    XClient::Pixels button, sound, power;
+    ASSERT_TRUE(XClient::WaitUntil([&] {
+        button = line(ButtonRow);
+        sound = line(SoundRow);
+        power = line(PowerRow);
+        return Painted(button) && Painted(sound) && Painted(power);
+    })) << "the summary lines were never drawn";
+    ASSERT_EQ(Lines(Log()).size(), 1u) << Log();  // the configuration read
+
+    // Feedback sound: the fourth option, "Both Touch Down & Lift Off", then OK.
+    x.Focus(main);
+    ASSERT_TRUE(x.Type('f', {Alt}));
+    window = WaitForOnly(x, FeedbackSound);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->title, "Tactilis Console");
+    x.Focus(*window);
+    x.Click(*window, Px(480 + 150) + 8, Px(1320 + 420 + 3 * 600) + Px(375) / 2);
+    ASSERT_TRUE(x.Type('o', {Alt}));
+    ASSERT_TRUE(WaitForOnly(x, MainWindow));
+    EXPECT_TRUE(XClient::WaitUntil([&] {
+        const XClient::Pixels now = line(SoundRow);
+        return line(ButtonRow) == button && line(PowerRow) == power && Painted(now) && now != sound;
+    })) << "the feedback sound line did not change alone";
+    sound = line(SoundRow);
+
+    // Power save: a click on the bar's right arrow steps it and gives it the
+    // focus, PageUp steps it by a page; Apply, then OK.
+    x.Focus(main);
+    ASSERT_TRUE(x.Type('p', {Alt}));
+    window = WaitForOnly(x, PowerSave);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->title, "Tactilis Console");
+    const XClient::Window powerSave = *window;
+    x.Focus(powerSave);
+    const int barLeft = Px(480 + 240), barTop = Px(1320 + 1440), barWidth = Px(5655 - 480);
+    x.Click(powerSave, barLeft + barWidth - 4, barTop + Px(300) / 2);
+    ASSERT_TRUE(x.Type(PageUp));
+    ASSERT_TRUE(x.Type('a', {Alt}));
+    EXPECT_TRUE(XClient::WaitUntil([&] { return Lines(Log()).size() == 3; })) << Log();
+    const std::vector<XClient::Window> shown = x.Shown();
+    EXPECT_TRUE(shown.size() == 1 && shown[0].id == powerSave.id)
+        << "Apply closed the window; " << Describe(shown);
+    ASSERT_TRUE(x.Type('o', {Alt}));
+    ASSERT_TRUE(WaitForOnly(x, MainWindow));
+    EXPECT_TRUE(XClient::WaitUntil([&] {
+        const XClient::Pixels now = line(PowerRow);
+        return line(ButtonRow) == button && line(SoundRow) == sound && Painted(now) && now != power;
+    })) << "the power save line did not change alone";
+
+    // Only the two sections' writes, each the configuration as read with the
+    // sections applied so far (the bar: 9, a step and a page); OK after Apply
+    // sends nothing more.
+    const std::string device = "sim:1-1:0 ";
+    const std::vector<std::string> expected = {
+        device + "get " + Hex(Bytes(38, 0)),
+        device + "set " + Hex(AsReadWith(4, {{23, 4}})),
+        device + "set " + Hex(AsReadWith(2, {{23, 4}, {15, 9 + 1 + 6}})),
+    };
+    EXPECT_EQ(Lines(Log()), expected);
+
+    x.Focus(main);
+    ASSERT_TRUE(x.Type('x', {Alt}));
+    int status = -1;
+    ASSERT_TRUE(Ended(program, status, std::chrono::seconds(10))) << "Exit did not end it";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(x.Shown().empty()) << Describe(x.Shown());
+    EXPECT_EQ(ReadAll(dir.File("boxes")), "") << "no box should have been shown";
+}
+
+}  // namespace
