@@ -66,10 +66,10 @@ void PauseOneSecond(const TimeOfDayClock& clock, const std::function<void()>& pr
 // most the double-click time after the first, inside the double-click
 // rectangle centred on it. A press that completes one starts no new pair.
 class DoubleClickJudge {
-  public:
+public:
     bool Press(std::int64_t milliseconds, int x, int y, platform::desktop::LiveDoubleClick& live);
 
-  private:
+private:
     bool pending_ = false;
     std::int64_t time_ = 0;
     int x_ = 0;

@@ -20,18 +20,18 @@ namespace autoapply {
 // on it as a double-click.
 class TestPicture : public QLabel {
     Q_OBJECT
-  public:
+public:
     TestPicture(platform::desktop::LiveDoubleClick& live, QWidget* parent);
 
-  signals:
+signals:
     void DoubleClicked();
 
-  protected:
+protected:
     void mousePressEvent(QMouseEvent* event) override;
     // Qt's own double-click rule is not the live settings' rule.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-  private:
+private:
     platform::desktop::LiveDoubleClick& live_;
     DoubleClickJudge judge_;
 };
@@ -40,7 +40,7 @@ class TestPicture : public QLabel {
 // editor of the double-click settings with "/SDC".
 class frmMain : public QDialog {
     Q_OBJECT
-  public:
+public:
     // previousInstance: the platform's report that this program already runs.
     frmMain(Autoapply& program, platform::desktop::TopLevelWindows& windows, bool previousInstance);
 
@@ -74,14 +74,14 @@ class frmMain : public QDialog {
     // Esc, or the session ending the program: as Cancel.
     void reject() override;
 
-  signals:
+signals:
     // OK or Cancel: the program ends.
     void Ended();
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void BuildEditor();
     void ShowLiveSettings();
     void UpdateApplyState();

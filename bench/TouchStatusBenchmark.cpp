@@ -84,7 +84,7 @@ void BareRequest(benchmark::State& state, const std::string& busName) {
 
 // Keeps each run's time per iteration, so the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
-  public:
+public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (!run.error_occurred && run.iterations > 0) {
@@ -108,7 +108,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         }
     }
 
-  private:
+private:
     std::map<std::string, double> perIteration_;
 };
 

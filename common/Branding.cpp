@@ -71,7 +71,7 @@ void CopyMainHeader(const CommonContext& context, const InstallRecord& record, Q
     if (!context.LogoPresent) {
         const QLabel* mainTitle = Find(main, "lblOemTitle");
         const QLabel* ownTitle = Find(&window, "lblOemTitle");
-        QString caption = mainTitle != nullptr ? mainTitle->text()
+        QString caption = mainTitle != nullptr  ? mainTitle->text()
                           : ownTitle != nullptr ? ownTitle->text()
                                                 : QString();
         ShowTitle(record, window, caption);

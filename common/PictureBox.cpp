@@ -17,8 +17,8 @@ void PictureBox::SetBackground(const QColor& colour) {
 }
 
 void PictureBox::Clear() {
-    picture_ = QImage(picture_.size().expandedTo(size()).expandedTo(QSize(1, 1)),
-                      QImage::Format_RGB32);
+    picture_ =
+        QImage(picture_.size().expandedTo(size()).expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     picture_.fill(background_);
     update();
 }

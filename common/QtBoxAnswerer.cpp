@@ -14,11 +14,20 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const BoxRequest& request) {
     messageBox->setText(text);
 
     switch (request.Style & 0x70) {
-        case box::Critical: messageBox->setIcon(QMessageBox::Critical); break;
-        case box::Question: messageBox->setIcon(QMessageBox::Question); break;
-        case 48: messageBox->setIcon(QMessageBox::Warning); break;
-        case 64: messageBox->setIcon(QMessageBox::Information); break;
-        default: messageBox->setIcon(QMessageBox::NoIcon);
+        case box::Critical:
+            messageBox->setIcon(QMessageBox::Critical);
+            break;
+        case box::Question:
+            messageBox->setIcon(QMessageBox::Question);
+            break;
+        case 48:
+            messageBox->setIcon(QMessageBox::Warning);
+            break;
+        case 64:
+            messageBox->setIcon(QMessageBox::Information);
+            break;
+        default:
+            messageBox->setIcon(QMessageBox::NoIcon);
     }
     if ((request.Style & 7) == box::YesNo) {
         QPushButton* yes = messageBox->addButton(QMessageBox::Yes);
@@ -47,9 +56,12 @@ int QtBoxAnswerer::Answer(const BoxRequest& request) {
         return DefaultResult(request.Style);
     }
     switch (messageBox->standardButton(clicked)) {
-        case QMessageBox::Yes: return box::ResultYes;
-        case QMessageBox::No: return box::ResultNo;
-        default: return box::ResultOk;
+        case QMessageBox::Yes:
+            return box::ResultYes;
+        case QMessageBox::No:
+            return box::ResultNo;
+        default:
+            return box::ResultOk;
     }
 }
 

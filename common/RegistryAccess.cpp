@@ -33,17 +33,17 @@ bool ReadRegDword(Registry& registry, HKEY key, const std::string& valueName, st
         type != REG_DWORD || size != sizeof buffer) {
         return false;
     }
-    const std::uint32_t bits = buffer[0] | buffer[1] << 8 | buffer[2] << 16 |
-                               static_cast<std::uint32_t>(buffer[3]) << 24;
+    const std::uint32_t bits =
+        buffer[0] | buffer[1] << 8 | buffer[2] << 16 | static_cast<std::uint32_t>(buffer[3]) << 24;
     value = static_cast<std::int32_t>(bits);
     return true;
 }
 
 bool WriteRegDword(Registry& registry, HKEY key, const std::string& valueName, std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-                                   static_cast<std::uint8_t>(bits >> 16),
-                                   static_cast<std::uint8_t>(bits >> 24)};
+    const std::uint8_t bytes[4] = {
+        static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+        static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
     return registry.RegSetValueEx(key, valueName, REG_DWORD, bytes, sizeof bytes) == ERROR_SUCCESS;
 }
 

@@ -36,8 +36,8 @@ struct SupportLayout {
 };
 
 struct SupportDesign {
-    TwipSize Window;   // outer size
-    TwipSize Inner;    // inside the border
+    TwipSize Window;  // outer size
+    TwipSize Inner;   // inside the border
     double PictureLeft = 0;
     double PictureTop = 0;
     TwipSize Picture;

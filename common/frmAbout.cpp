@@ -46,7 +46,8 @@ frmAbout::frmAbout(CommonContext& context, const InstallRecord& record, QWidget*
         Header.lblSystem->adjustSize();
     }
     lblCopyright->setText(CopyrightLine);
-    lblCopyright->resize(lblCopyright->width(), lblCopyright->heightForWidth(lblCopyright->width()));
+    lblCopyright->resize(lblCopyright->width(),
+                         lblCopyright->heightForWidth(lblCopyright->width()));
     CopyMainHeader(context, record, *this);
     CenterForm(*this);
     CenterIcon(*this);

@@ -19,9 +19,9 @@ int main(int argc, char** argv) {
     }
     const std::string file = argv[1];
     const std::vector<std::pair<std::string, std::string>> values = {
-        {"VenderName", "Morvane"},      {"VenderStyle", "1 3 20 09 12"},
-        {"InstallPath", argv[2]},       {"WindowsPath", "/"},
-        {"SystemPath", "/usr/lib"},     {"HardwareID", "HID\\VID_16FD&PID_5453"},
+        {"VenderName", "Morvane"},  {"VenderStyle", "1 3 20 09 12"},
+        {"InstallPath", argv[2]},   {"WindowsPath", "/"},
+        {"SystemPath", "/usr/lib"}, {"HardwareID", "HID\\VID_16FD&PID_5453"},
     };
 
     Registry registry(RegistryLocations{file, ""});

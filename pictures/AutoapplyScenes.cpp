@@ -13,7 +13,7 @@ using namespace platform::registry;
 
 // Live settings that keep what they are given.
 class PictureLive : public platform::desktop::LiveDoubleClick {
-  public:
+public:
     bool SystemParametersInfoA(std::uint32_t action, std::int32_t value, std::uint32_t) override {
         values[action] = value;
         return true;

@@ -13,7 +13,7 @@ namespace ctlpanel::calibration {
 // What the run needs of the calibration window: its drawing, its prompts,
 // its countdown, and one turn of the event queue.
 class CalibrationScreen {
-  public:
+public:
     virtual ~CalibrationScreen() = default;
     virtual void DrawCrossMark(std::int16_t point, bool shown) = 0;
     virtual void ShowTouchPrompt(const std::string& name) = 0;
@@ -61,7 +61,7 @@ struct CalibrationState {
 // The calibration run: capture of the points, the Esc break, the
 // evaluation, and the question whether to keep the new values.
 class CalibrationRun {
-  public:
+public:
     CalibrationRun(link::ControllerLink& link, common::MessageBoxes& boxes,
                    platform::desktop::CursorCounter& cursor, CalibrationScreen& screen,
                    std::string programTitle);
@@ -86,7 +86,7 @@ class CalibrationRun {
 
     CalibrationState State;
 
-  private:
+private:
     // A touch as the last reading gave it. A failed read counts as no touch,
     // so that a controller that stops answering cannot hold a loop that
     // pumps no events.

@@ -64,7 +64,7 @@ struct BarBox {
 // The countdown: twenty one-second segments fill the bar; the last one ends
 // the wait. Its timer is on exactly while TimerOn.
 class Countdown {
-  public:
+public:
     std::uint8_t SegmentTotal = 0;
     std::uint8_t SegmentsShown = 0;
     std::int16_t SegmentWidth = 0;

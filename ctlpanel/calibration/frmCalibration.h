@@ -23,7 +23,7 @@ class DrawingSurface;
 // brings the main window back.
 class frmCalibration : public QWidget, public CalibrationScreen {
     Q_OBJECT
-  public:
+public:
     frmCalibration(link::ControllerLink& link, common::CommonContext& common,
                    std::int32_t calibrationMode, const std::string& programTitle);
     ~frmCalibration() override;
@@ -71,12 +71,12 @@ class frmCalibration : public QWidget, public CalibrationScreen {
     void SetBusyPointer(bool busy) override;
     void PumpEvents() override;
 
-  protected:
+protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-  private:
+private:
     void Activate();
     void Unload();
 

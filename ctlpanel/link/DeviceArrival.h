@@ -16,7 +16,7 @@ namespace ctlpanel::link {
 // unchanged.
 class DeviceArrival : public QObject {
     Q_OBJECT
-  public:
+public:
     DeviceArrival(ControllerLink& link, platform::notify::DeviceNotifier& notifier)
         : link_(link), notifier_(notifier) {}
     ~DeviceArrival() override { UnregisterDeviceArrival(); }
@@ -31,10 +31,10 @@ class DeviceArrival : public QObject {
     // Shown when a notification's enumeration cannot list the devices.
     std::function<void(const std::string& text)> EnumerationFailed;
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void HookWindow(QObject* window);
     void UnhookWindow();
 

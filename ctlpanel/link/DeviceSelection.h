@@ -23,7 +23,7 @@ struct DeviceListState {
 
 // The device dialog's behaviour without its widgets.
 class DeviceSelection {
-  public:
+public:
     static constexpr const char* ValidateTitle = "  Validate USB Device";
 
     explicit DeviceSelection(ControllerLink& link) : link_(link) {}
@@ -51,7 +51,7 @@ class DeviceSelection {
 
     const DeviceListState& List() const { return list_; }
 
-  private:
+private:
     ControllerLink& link_;
     DeviceListState list_;
 };

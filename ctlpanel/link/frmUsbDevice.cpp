@@ -20,11 +20,11 @@ namespace {
 
 // The hourglass over one window while it works.
 class BusyPointer {
-  public:
+public:
     explicit BusyPointer(QWidget& window) : window_(window) { window_.setCursor(Qt::WaitCursor); }
     ~BusyPointer() { window_.unsetCursor(); }
 
-  private:
+private:
     QWidget& window_;
 };
 

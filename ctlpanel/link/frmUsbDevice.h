@@ -22,7 +22,7 @@ namespace ctlpanel::link {
 // chosen one by opening it and reading its configuration.
 class frmUsbDevice : public QWidget {
     Q_OBJECT
-  public:
+public:
     frmUsbDevice(ControllerLink& link, common::CommonContext& common,
                  const common::InstallRecord& record, const std::string& programTitle);
     ~frmUsbDevice() override;
@@ -43,10 +43,10 @@ class frmUsbDevice : public QWidget {
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdExit = nullptr;
 
-  protected:
+protected:
     bool event(QEvent* event) override;
 
-  private:
+private:
     void Load();
     void Activate();
     void ShowList();

@@ -14,12 +14,12 @@ namespace ctlpanel::shell {
 // the screen as a touch, through the panel's wiring.
 class DemoPointerTouch : public QObject {
     Q_OBJECT
-  public:
+public:
     explicit DemoPointerTouch(platform::sim::SimBus& bus) : bus_(bus) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void Report();
 
     platform::sim::SimBus& bus_;

@@ -6,12 +6,15 @@ namespace {
 constexpr std::uint8_t LargestOption = 4;
 
 // A number with the blank in front that stands where a minus sign would.
-std::string N(int x) { return (x < 0 ? "" : " ") + std::to_string(x); }
+std::string N(int x) {
+    return (x < 0 ? "" : " ") + std::to_string(x);
+}
 
 }  // namespace
 
 void FillOptionTexts(OptionTexts& texts) {
-    texts.ButtonModeTexts = {"", "Stream Mode", "Lift Off Mode", "Touch Down Mode", "Drag Drop Mode"};
+    texts.ButtonModeTexts = {"", "Stream Mode", "Lift Off Mode", "Touch Down Mode",
+                             "Drag Drop Mode"};
     texts.FeedbackSoundTexts = {"", "Silence ( No Sound )", "Touch Down Only", "Lift Off Only",
                                 "Both Touch Down && Lift Off"};
 }

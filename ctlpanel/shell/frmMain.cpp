@@ -38,8 +38,8 @@ Control* Place(QWidget& window, Control* control, const char* name, double left,
     return control;
 }
 
-QPushButton* Button(QWidget& window, const char* name, const char* caption, double left,
-                    double top, double width = 1695, double height = 435) {
+QPushButton* Button(QWidget& window, const char* name, const char* caption, double left, double top,
+                    double width = 1695, double height = 435) {
     return Place(window, new QPushButton(QString::fromUtf8(caption), &window), name, left, top,
                  width, height);
 }
@@ -90,7 +90,8 @@ frmMain::frmMain(ControlPanel& panel)
     cmdUsbDevice = Button(*this, "cmdUsbDevice", "&USB Device", 480, 1500);
     cmdUsbDevice->hide();
     shpUsingDevice = Box(*this, "shpUsingDevice", 2280, 1500, 3855);
-    lblUsingDevice = Summary(*this, "lblUsingDevice", "COM?, Port=????h, IRQ=??, ????? BPS", 2400, 1620);
+    lblUsingDevice =
+        Summary(*this, "lblUsingDevice", "COM?, Port=????h, IRQ=??, ????? BPS", 2400, 1620);
     cmdVirtualButton = Button(*this, "cmdVirtualButton", "&Virtual Button", 480, 2100);
     shpVirtualButton = Box(*this, "shpVirtualButton", 2280, 2100, 3855);
     lblVirtualButton = Summary(*this, "lblVirtualButton", "Drag Drop Mode", 2400, 2220);
@@ -109,7 +110,8 @@ frmMain::frmMain(ControlPanel& panel)
     cboCalibration->setFont(common::DesignFont(QStringLiteral("MS Sans Serif"), 8.25, false));
     cmdSupport = Button(*this, "cmdSupport", "S&upport", 4080, 4500, 975);
     cmdExit = Button(*this, "cmdExit", "E&xit", 5160, 4500, 975);
-    for (QLabel* label : {lblUsingDevice, lblVirtualButton, lblFeedbackSound, lblMouseSpeed, lblSleepTime}) {
+    for (QLabel* label :
+         {lblUsingDevice, lblVirtualButton, lblFeedbackSound, lblMouseSpeed, lblSleepTime}) {
         label->raise();  // in front of its box
     }
 
@@ -128,12 +130,15 @@ frmMain::frmMain(ControlPanel& panel)
     Header.imgIcon->installEventFilter(this);
 }
 
-frmMain::~frmMain() { Unload(); }
+frmMain::~frmMain() {
+    Unload();
+}
 
 bool frmMain::Load() {
     const QString caption = QString::fromStdString(ProgramTitle);
     setWindowTitle(caption);
-    Header.lblSystem->setText(common::ConsoleVersionCaption + QString::fromStdString(ProgramVersion));
+    Header.lblSystem->setText(common::ConsoleVersionCaption +
+                              QString::fromStdString(ProgramVersion));
     Header.lblSystem->adjustSize();
 
     if (panel_.PreviousInstance) {
@@ -159,13 +164,15 @@ bool frmMain::Load() {
         loaded = common::LoadInstallRecord(panel_.Install);
     }
     if (!loaded) {
-        common::ShowErrorBox(panel_.Common.Boxes, "Fail to load data from Register File!", ProgramTitle);
+        common::ShowErrorBox(panel_.Common.Boxes, "Fail to load data from Register File!",
+                             ProgramTitle);
         return false;
     }
     panel_.Common.Main.Window = this;
     common::LoadMainHeader(panel_.Common, panel_.Install.Record, *this);
 
-    const SupportButton support = ChooseSupportButton(panel_.Install.Record.InstallPath, common::FileExists);
+    const SupportButton support =
+        ChooseSupportButton(panel_.Install.Record.InstallPath, common::FileExists);
     cmdSupport->setText(QString::fromStdString(support.Caption));
     cmdSupport->setEnabled(support.Enabled);
     panel_.Common.SupportPicturePath = support.SupportPicturePath;
@@ -174,13 +181,15 @@ bool frmMain::Load() {
         BusyPointer busy(*this);
         FillOptionTexts(panel_.Options);
         const bool read = common::ReadCalibrationMode(panel_.Install);
-        panel_.Install.CalibrationMode = UsableCalibrationMode(read, panel_.Install.CalibrationMode);
+        panel_.Install.CalibrationMode =
+            UsableCalibrationMode(read, panel_.Install.CalibrationMode);
         cboCalibration->addItem(QStringLiteral(" 4 points, mode 1"));
         cboCalibration->addItem(QStringLiteral(" 4 points, mode 2"));
         cboCalibration->setCurrentIndex(panel_.Install.CalibrationMode);
         // Chosen once by the program, as a user would: the mode is written back at every start.
         CalibrationChosen(panel_.Install.CalibrationMode);
-        connect(cboCalibration, &QComboBox::activated, this, [this](int index) { CalibrationChosen(index); });
+        connect(cboCalibration, &QComboBox::activated, this,
+                [this](int index) { CalibrationChosen(index); });
         common::CenterForm(*this);
         common::CenterIcon(*this);
     }
@@ -194,7 +203,8 @@ bool frmMain::Load() {
 }
 
 void frmMain::CloseUpLayout() {
-    for (QWidget* unused : std::initializer_list<QWidget*>{cmdSerialPort, cmdMouseSpeed, shpMouseSpeed, lblMouseSpeed}) {
+    for (QWidget* unused : std::initializer_list<QWidget*>{cmdSerialPort, cmdMouseSpeed,
+                                                           shpMouseSpeed, lblMouseSpeed}) {
         unused->hide();
         unused->setEnabled(false);
     }
@@ -231,8 +241,8 @@ void frmMain::SetSummary(QLabel& label, const std::string& caption) {
 
 void frmMain::Activate() {
     const link::ControllerConfig& c = panel_.Link.Config;
-    SetSummary(*lblVirtualButton,
-               VirtualButtonText(panel_.Options, c.ButtonMode, c.RightButtonFunction, c.RightButtonAuto[0]));
+    SetSummary(*lblVirtualButton, VirtualButtonText(panel_.Options, c.ButtonMode,
+                                                    c.RightButtonFunction, c.RightButtonAuto[0]));
     SetSummary(*lblFeedbackSound, FeedbackSoundText(panel_.Options, c.FeedbackSound));
     SetSummary(*lblSleepTime, PowerDownText(c.PowerDownTime));
 }

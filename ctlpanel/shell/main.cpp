@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     // The device list's double-click goes by the session's double-click time.
     platform::desktop::GnomeMouse gnome;
     platform::desktop::SessionDoubleClick live(
-        platform::desktop::SessionStore(platform::desktop::SessionDoubleClick::DefaultStoreFile()), &gnome);
+        platform::desktop::SessionStore(platform::desktop::SessionDoubleClick::DefaultStoreFile()),
+        &gnome);
     common::FollowDoubleClickTime(live);
 
     std::string error;
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
         app.installEventFilter(pointerTouch.get());
     }
     platform::registry::Registry registry(platform::registry::RegistryLocations::FromEnvironment());
-    platform::desktop::InstanceLock instance(platform::desktop::InstanceLock::DefaultFolder(), "ctlpanel");
+    platform::desktop::InstanceLock instance(platform::desktop::InstanceLock::DefaultFolder(),
+                                             "ctlpanel");
     platform::desktop::X11WindowList windows;
     auto notifier = platform::notify::CreateDeviceNotifier(*bus);
 

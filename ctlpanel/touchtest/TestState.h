@@ -64,7 +64,7 @@ struct SelectionChange {
 // widgets: the selections, the pen, the stroke under way and the button mode
 // to give back.
 class TestState {
-  public:
+public:
     bool PenDown() const { return penDown_; }
     std::int16_t SelectedWidth() const { return selectedWidth_; }
     std::int16_t SelectedColor() const { return selectedColor_; }
@@ -99,7 +99,7 @@ class TestState {
     // line from the origin.
     void Clear();
 
-  private:
+private:
     bool penDown_ = false;
     std::int16_t selectedWidth_ = 0;
     std::int16_t selectedColor_ = 0;

@@ -24,7 +24,7 @@ namespace ctlpanel::touchtest {
 // The elements of a control array are named "lblWidth(0)" and so on.
 class frmTest : public QWidget {
     Q_OBJECT
-  public:
+public:
     frmTest(link::ControllerLink& link, common::CommonContext& context, QWidget* parent = nullptr);
 
     const TestState& State() const { return state_; }
@@ -45,13 +45,13 @@ class frmTest : public QWidget {
     QLabel* lblButtonName = nullptr;
     std::array<QLabel*, IndicatorCount> lblButton{};
 
-  protected:
+protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
+private:
     void Activate();
     void LetGoOfThePointer();
     void SelectWidth(int index);

@@ -9,7 +9,7 @@ namespace platform::desktop {
 
 // Where the running desktop keeps its own double-click time, if it has one.
 class DesktopMouse {
-  public:
+public:
     virtual ~DesktopMouse() = default;
 
     // False when this desktop has no such setting.
@@ -23,7 +23,7 @@ class DesktopMouse {
 // GSettings. Without that schema installed the desktop has no place for the
 // time, which is not a failure.
 class GnomeMouse : public DesktopMouse {
-  public:
+public:
     // schemaFolder: a folder of compiled schemas to use instead of the
     // system's (tests); empty for the system's.
     explicit GnomeMouse(const std::string& schemaFolder = {});
@@ -35,7 +35,7 @@ class GnomeMouse : public DesktopMouse {
     std::optional<std::int32_t> DoubleClickTime() const override;
     bool SetDoubleClickTime(std::int32_t milliseconds) override;
 
-  private:
+private:
     struct Schema;
     std::unique_ptr<Schema> schema_;
 };

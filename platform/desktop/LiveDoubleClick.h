@@ -27,7 +27,7 @@ inline constexpr std::int32_t LargestDoubleClickSize = 32767;
 // The live double-click settings of the login session: the time, and the
 // width and height of the rectangle the second click must fall in.
 class LiveDoubleClick {
-  public:
+public:
     virtual ~LiveDoubleClick() = default;
 
     // True when the setting is live. The pointer argument of the original
@@ -46,7 +46,7 @@ class LiveDoubleClick {
 // one exists. The desktop is asked first: when it refuses, the session store
 // keeps what it had.
 class SessionDoubleClick : public LiveDoubleClick {
-  public:
+public:
     // desktop may be null: no desktop place.
     SessionDoubleClick(SessionStore store, DesktopMouse* desktop)
         : store_(std::move(store)), desktop_(desktop) {}
@@ -58,7 +58,7 @@ class SessionDoubleClick : public LiveDoubleClick {
     std::int32_t GetDoubleClickTime() override;
     std::int32_t GetSystemMetrics(int index) override;
 
-  private:
+private:
     bool DesktopHasTime() const { return desktop_ != nullptr && desktop_->HasDoubleClickTime(); }
 
     SessionStore store_;

@@ -12,7 +12,7 @@ namespace platform::desktop {
 // read-modify-write that replaces the file atomically, so another program's
 // values survive; lines this code does not understand are kept as they are.
 class SessionStore {
-  public:
+public:
     // file is the store's path; an empty path means there is no session folder.
     explicit SessionStore(std::string file) : file_(std::move(file)) {}
 
@@ -28,7 +28,7 @@ class SessionStore {
     // False when nothing could be stored; the file is then as it was.
     bool Write(const std::string& name, std::int32_t value);
 
-  private:
+private:
     std::string file_;
 };
 

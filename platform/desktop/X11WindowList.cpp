@@ -30,8 +30,9 @@ xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
 
 // Reads a whole property of the given type (any type with XCB_GET_PROPERTY_TYPE_ANY,
 // which type then tells); empty when missing or of another type.
-std::vector<std::uint8_t> ReadProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
-                                       xcb_atom_t& type, std::uint8_t& format) {
+std::vector<std::uint8_t> ReadProperty(xcb_connection_t* c, xcb_window_t window,
+                                       xcb_atom_t property, xcb_atom_t& type,
+                                       std::uint8_t& format) {
     std::vector<std::uint8_t> bytes;
     // Large enough for any title or client list in practice; longer data is cut.
     auto cookie = xcb_get_property(c, 0, window, property, type, 0, 1u << 20);

@@ -79,7 +79,7 @@ bool ReadAttribute(const std::string& path, std::string& text) {
 }
 
 class LinuxHidBus final : public HidBus {
-  public:
+public:
     explicit LinuxHidBus(LinuxHidRoots roots) : roots_(std::move(roots)) {}
 
     ~LinuxHidBus() override {
@@ -230,7 +230,7 @@ class LinuxHidBus final : public HidBus {
 
     std::uint32_t LastError() const override { return lastError_; }
 
-  private:
+private:
     bool Fail(int error) {
         lastError_ = static_cast<std::uint32_t>(error);
         return false;

@@ -12,7 +12,7 @@ inline const QString HidInterfaceClass = QStringLiteral("hidraw");
 // posted to the registered window, so it arrives on the user-interface thread
 // whether the window is shown or hidden.
 class DeviceChangeEvent : public QEvent {
-  public:
+public:
     enum class Kind { Arrival, RemoveComplete, Other };
 
     DeviceChangeEvent(Kind kind, QString interfaceClass, QString name)
@@ -27,7 +27,7 @@ class DeviceChangeEvent : public QEvent {
     const QString& interfaceClass() const { return interfaceClass_; }
     const QString& name() const { return name_; }
 
-  private:
+private:
     Kind kind_;
     QString interfaceClass_;
     QString name_;

@@ -13,14 +13,14 @@ namespace platform::notify {
 // With TOUCHSCREEN_SIM_CONTROL naming a pipe, other programs can plug and
 // pull devices while the program runs.
 class SimNotifier : public DeviceNotifier {
-  public:
+public:
     explicit SimNotifier(sim::SimBus& bus) : bus_(bus) {}
     ~SimNotifier() override { Unregister(); }
 
     bool Register(QObject* window) override;
     void Unregister() override;
 
-  private:
+private:
     sim::SimBus& bus_;
     QPointer<QObject> window_;
     std::unique_ptr<sim::SimControl> control_;

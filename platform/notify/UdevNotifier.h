@@ -14,14 +14,14 @@ namespace platform::notify {
 // Events of the hidraw subsystem from udev (not the kernel directly), so a
 // node already carries its permissions when its arrival is seen.
 class UdevNotifier : public DeviceNotifier {
-  public:
+public:
     UdevNotifier() = default;
     ~UdevNotifier() override;
 
     bool Register(QObject* window) override;
     void Unregister() override;
 
-  private:
+private:
     void Receive();
 
     udev* udev_ = nullptr;

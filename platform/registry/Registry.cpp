@@ -54,7 +54,7 @@ std::string SectionPath(HKEY root, const std::string& path) {
 Registry::Registry(RegistryLocations locations) : locations_(std::move(locations)) {}
 
 const std::string* Registry::FileOf(HKEY root) const {
-    const std::string* file = root == HKEY_LOCAL_MACHINE ? &locations_.MachineFile
+    const std::string* file = root == HKEY_LOCAL_MACHINE  ? &locations_.MachineFile
                               : root == HKEY_CURRENT_USER ? &locations_.UserFile
                                                           : nullptr;
     return file != nullptr && !file->empty() ? file : nullptr;

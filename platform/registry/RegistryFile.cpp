@@ -4,7 +4,9 @@ namespace platform::registry {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view TrimLeft(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) {
@@ -20,7 +22,9 @@ std::string_view TrimRight(std::string_view text) {
     return text;
 }
 
-char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char FoldCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Is `path` a key below `ancestor`?
 bool IsBelow(std::string_view path, std::string_view ancestor) {
@@ -158,7 +162,8 @@ std::string RegistryFile::Serialise() const {
         out += section.HeaderText;
         out += '\n';
         for (const Line& line : section.Lines) {
-            out += line.IsValue && line.Changed ? FormatValueLine(line.Name, line.Value) : line.Text;
+            out +=
+                line.IsValue && line.Changed ? FormatValueLine(line.Name, line.Value) : line.Text;
             out += '\n';
         }
     }
@@ -186,10 +191,10 @@ RegistryFile::Section* RegistryFile::LastSection(std::string_view keyPath) {
 RegistryFile::Section& RegistryFile::AppendSection(std::string_view keyPath) {
     // Sections stand apart by a blank line, as regedit writes them.
     std::vector<Line>* before = sections_.empty() ? nullptr : &sections_.back().Lines;
-    const bool blankBefore =
-        before != nullptr ? !before->empty() && TrimLeft(before->back().Text).empty()
-                          : hasHeader_ ? !leading_.empty() && TrimLeft(leading_.back()).empty()
-                                       : true;
+    const bool blankBefore = before != nullptr
+                                 ? !before->empty() && TrimLeft(before->back().Text).empty()
+                             : hasHeader_ ? !leading_.empty() && TrimLeft(leading_.back()).empty()
+                                          : true;
     if (!blankBefore) {
         if (before != nullptr) {
             before->push_back(Line{});

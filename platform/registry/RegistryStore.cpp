@@ -184,7 +184,9 @@ long ReplaceFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-long RegistryStore::Read(RegistryFile& file) const { return ReadFile(ResolvedPath(path_), file); }
+long RegistryStore::Read(RegistryFile& file) const {
+    return ReadFile(ResolvedPath(path_), file);
+}
 
 long RegistryStore::CheckWritable() const {
     const std::string path = ResolvedPath(path_);

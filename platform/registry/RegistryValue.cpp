@@ -11,7 +11,9 @@ namespace {
 // regedit keeps its lines under 80 columns.
 constexpr std::size_t MaxLineLength = 79;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view TrimRight(std::string_view text) {
     while (!text.empty() && IsBlank(text.back())) {
@@ -251,7 +253,8 @@ ValueLineResult ParseValueLine(std::string_view line, std::string& name, Registr
         std::uint32_t type = REG_BINARY;
         if (!rest.empty() && rest.front() == '(') {
             const std::size_t close = rest.find(')');
-            if (close == std::string_view::npos || !ParseHexNumber(rest.substr(1, close - 1), type)) {
+            if (close == std::string_view::npos ||
+                !ParseHexNumber(rest.substr(1, close - 1), type)) {
                 return ValueLineResult::Invalid;
             }
             rest.remove_prefix(close + 1);

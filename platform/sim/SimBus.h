@@ -17,7 +17,7 @@ namespace platform::sim {
 // device pulled out leaves its open handles failing with ENODEV, as an
 // unplugged hidraw node does.
 class SimBus : public hid::HidBus {
-  public:
+public:
     // The device appears on the bus, after those already present. A device
     // already at its location is pulled out first.
     void Plug(SimDevice device);
@@ -49,7 +49,7 @@ class SimBus : public hid::HidBus {
 
     static std::string PathOf(const SimDevice& device) { return "sim:" + device.Location(); }
 
-  private:
+private:
     struct Plugged {
         SimDevice Device;
         bool Present = true;

@@ -15,7 +15,7 @@ namespace platform::sim {
 //   unplug <port> [interface]
 // Unknown lines are ignored, so a typo never stops the program.
 class SimControl {
-  public:
+public:
     SimControl(SimBus& bus, std::string fifoPath);
     ~SimControl();
 
@@ -25,7 +25,7 @@ class SimControl {
     // One command line; false when it is not understood.
     static bool Apply(SimBus& bus, const std::string& line);
 
-  private:
+private:
     void ReadAvailable();
 
     SimBus& bus_;

@@ -32,7 +32,7 @@ struct ReceivedReport {
 // The controller's firmware: what it does with each feature report. Results
 // are errno values, 0 for success, as a device node would give them.
 class SimController {
-  public:
+public:
     static constexpr std::size_t ReportLength = 38;
     static constexpr std::size_t ActionLength = 12;
     using Configuration = std::array<std::uint8_t, ReportLength>;
@@ -69,7 +69,7 @@ class SimController {
 
     static Configuration FactoryConfiguration();
 
-  private:
+private:
     void Record(ReceivedReport::Kind kind, const std::uint8_t* buffer, std::size_t length);
     void FillStatus(std::uint8_t* buffer);
 

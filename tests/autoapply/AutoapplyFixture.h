@@ -29,7 +29,7 @@ inline std::string ReadText(const std::string& path) {
 
 // Live settings that keep what they are given, failing the actions asked to.
 class FakeLive : public platform::desktop::LiveDoubleClick {
-  public:
+public:
     bool SystemParametersInfoA(std::uint32_t action, std::int32_t value,
                                std::uint32_t flags) override {
         calls.push_back({action, value, flags});
@@ -78,7 +78,7 @@ class FakeLive : public platform::desktop::LiveDoubleClick {
 
 // Every box is kept; each is answered with its default button.
 class RecordedBoxes : public common::BoxAnswerer {
-  public:
+public:
     explicit RecordedBoxes(std::vector<common::BoxRequest>& seen) : seen_(seen) {}
     void Beep() override {}
     int Answer(const common::BoxRequest& request) override {
@@ -86,7 +86,7 @@ class RecordedBoxes : public common::BoxAnswerer {
         return common::DefaultResult(request.Style);
     }
 
-  private:
+private:
     std::vector<common::BoxRequest>& seen_;
 };
 
@@ -100,7 +100,7 @@ struct WithApplication {
 };
 
 class AutoapplyTest : public ::testing::Test, private WithApplication {
-  protected:
+protected:
     AutoapplyTest()
         : registry(platform::registry::RegistryLocations{dir.File("machine.reg"),
                                                          dir.File("user/user.reg")}),
@@ -166,7 +166,7 @@ class AutoapplyTest : public ::testing::Test, private WithApplication {
     FakeLive live;
     autoapply::Autoapply program;
 
-  private:
+private:
     void Put(platform::registry::HKEY root, const std::string& path, const std::string& name,
              std::uint32_t type, std::vector<std::uint8_t> data, bool nul) {
         if (nul) {

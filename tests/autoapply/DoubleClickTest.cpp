@@ -34,7 +34,7 @@ TEST(AutoapplyEditMode, IsTheSwitchAloneInAnyLetterCase) {
 }
 
 class AutoapplySettings : public AutoapplyTest {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(common::LoadInstallRecord(installation)); }
 };
 
@@ -297,7 +297,7 @@ TEST(AutoapplyDoubleClickJudge, AThirdPressStartsANewPair) {
 
 // The whole normal start on an injected clock.
 class AutoapplyNormalStart : public AutoapplyTest {
-  protected:
+protected:
     Started Run(const std::string& arguments) {
         clock.now = 3600.3;
         return Start(program, windows, false, arguments, clock.Clock(), clock.Process());

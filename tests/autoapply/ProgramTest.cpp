@@ -18,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 // The real program on temporary registry files, session folder and GSettings
 // keyfile, with every box answered from a file.
 class AutoapplyProgram : public AutoapplyTest {
-  protected:
+protected:
     void SetUp() override {
         haveSchema = CompileMouseSchema(GLIB_COMPILE_SCHEMAS, dir.Path() / "schemas");
     }

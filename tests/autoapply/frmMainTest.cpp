@@ -14,7 +14,7 @@ using namespace autoapply;
 using Stored = std::vector<std::optional<std::int32_t>>;
 
 class AutoapplyEditor : public AutoapplyTest {
-  protected:
+protected:
     // The window loaded in edit mode over the stored and live values.
     frmMain& Open(std::optional<DoubleClickSettings> stored, DoubleClickSettings shownLive) {
         if (stored) {
@@ -316,7 +316,7 @@ TEST_F(AutoapplyEditor, DoubleClickOnTheIconShowsAboutAndItsOkBringsTheWindowBac
 }
 
 class AutoapplyLoad : public AutoapplyTest {
-  protected:
+protected:
     bool LoadWindow(bool previous, bool editMode) {
         program.EditMode = editMode;
         window = std::make_unique<frmMain>(program, windows, previous);

@@ -60,7 +60,8 @@ TEST_F(InstallRecordInstall, LeavesTheRecordTheProgramsLoad) {
     EXPECT_EQ(record.SystemPath, "/usr/lib");
     EXPECT_EQ(record.HardwareID, "HID\\VID_16FD&PID_5453");
 
-    const std::string rules = ReadText(fs::path(Prefix()) / "lib/udev/rules.d/70-touchscreen.rules");
+    const std::string rules =
+        ReadText(fs::path(Prefix()) / "lib/udev/rules.d/70-touchscreen.rules");
     EXPECT_NE(rules.find("SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"16fd\", "
                          "ATTRS{idProduct}==\"5453\", TAG+=\"uaccess\""),
               std::string::npos);
@@ -71,9 +72,9 @@ TEST_F(InstallRecordInstall, InstallingAgainKeepsTheRecordAsItIs) {
     {
         Registry registry(RegistryLocations{RecordFile().string(), ""});
         HKEY key = 0;
-        ASSERT_EQ(registry.RegCreateKey(HKEY_LOCAL_MACHINE,
-                                        "SOFTWARE\\Morvane\\TouchScreen\\Ulvin", key),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            registry.RegCreateKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Morvane\\TouchScreen\\Ulvin", key),
+            ERROR_SUCCESS);
         const std::string name = "Changed by the administrator";
         ASSERT_EQ(registry.RegSetValueEx(key, "VenderName", REG_SZ,
                                          reinterpret_cast<const std::uint8_t*>(name.c_str()),

@@ -22,7 +22,7 @@ std::string Text(const fs::path& path) {
 
 // The entries autoapply needs to run at logon and to be found as the editor.
 class LogonEntries : public ::testing::Test {
-  protected:
+protected:
     bool Install(const std::string& prefix, const std::string& destdir = "") {
         const std::string log = dir.File("install.log");
         std::string command = destdir.empty() ? "" : "DESTDIR='" + destdir + "' ";

@@ -17,7 +17,7 @@ inline std::string BusKindName(const testing::TestParamInfo<BusKind>& info) {
 }
 
 class OnEveryBus : public testing::TestWithParam<BusKind> {
-  protected:
+protected:
     void SetUp() override {
         if (GetParam() == BusKind::Sim) {
             bus_ = MakeSimTestBus();
@@ -37,7 +37,7 @@ class OnEveryBus : public testing::TestWithParam<BusKind> {
 
     TestBus& Bus() { return *bus_; }
 
-  private:
+private:
     std::unique_ptr<TestBus> bus_;
 };
 

@@ -4,13 +4,13 @@
 namespace {
 
 class SimTestBus : public TestBus {
-  public:
+public:
     const char* Name() const override { return "sim"; }
     platform::hid::HidBus& Bus() override { return bus_; }
     void Add(const platform::sim::SimDevice& device) override { bus_.Plug(device); }
     void Remove(const std::string& port, int interface) override { bus_.Unplug(port, interface); }
 
-  private:
+private:
     platform::sim::SimBus bus_;
 };
 

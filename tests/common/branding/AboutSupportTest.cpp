@@ -103,8 +103,8 @@ TEST_F(Branding, SupportPictureThatCannotBeReadLeavesJustTheButton) {
         if (std::string(kind) == "text") {
             WriteText("Brandsheet.Bmp");
         }
-        context.SupportPicturePath = install.File(std::string(kind) == "text" ? "Brandsheet.Bmp"
-                                                                              : "absent.bmp");
+        context.SupportPicturePath =
+            install.File(std::string(kind) == "text" ? "Brandsheet.Bmp" : "absent.bmp");
         frmSupport support(context);
         EXPECT_FALSE(support.PictureShown()) << kind;
         EXPECT_EQ(support.picSupport->size(), QSize(0, 0)) << kind;

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <memory>
 
-#include "support/QtApplication.h"
 #include "common/CommonContext.h"
 #include "common/InstallRecord.h"
 #include "common/WindowHeader.h"
+#include "support/QtApplication.h"
 #include "support/TempDir.h"
 
 // No test here expects a box; one that appears is a failure, answered so
@@ -57,7 +57,9 @@ protected:
         ASSERT_TRUE(image.save(QString::fromStdString(install.File(name)), "BMP"));
     }
 
-    void WriteText(const std::string& name) { std::ofstream(install.File(name)) << "not a picture"; }
+    void WriteText(const std::string& name) {
+        std::ofstream(install.File(name)) << "not a picture";
+    }
 
     static QLabel* Label(const QWidget& window, const char* name) {
         return window.findChild<QLabel*>(QLatin1String(name));

@@ -24,7 +24,8 @@ TEST_F(Branding, HeaderControlsSitWhereTheyWereDesigned) {
     };
     for (const auto& c : cases) {
         QWidget window;
-        const WindowHeader h = WindowHeader::AddTo(window, common::AutoloadVersionCaption, c.placement);
+        const WindowHeader h =
+            WindowHeader::AddTo(window, common::AutoloadVersionCaption, c.placement);
         EXPECT_EQ(h.picLogo->geometry(), c.logo);
         EXPECT_EQ(h.picIcon->geometry(), c.icon);
         EXPECT_EQ(h.picIcon->contentsRect().size(), QSize(48, 48));

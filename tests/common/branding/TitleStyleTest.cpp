@@ -7,8 +7,8 @@
 
 #include "common/TitleStyle.h"
 
-using common::ParseTitleStyle;
 using common::PaletteColour;
+using common::ParseTitleStyle;
 using common::Rgb;
 using common::TitleStyle;
 
@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"132009.5", "Times New Roman", true, true, 20, 9, 0},  // .5 rounds to even 0
         StyleCase{"13200912 and more", "Times New Roman", true, true, 20, 9, 12},
         // Characters, not bytes: "é" is one position.
-        StyleCase{"\xC3\xA9" "3200912", std::nullopt, true, true, 20, 9, 12}));
+        StyleCase{"\xC3\xA9"
+                  "3200912",
+                  std::nullopt, true, true, 20, 9, 12}));
 
 TEST(ParseTitleStyle, ShorterThanEightCharactersLeavesTheDesign) {
     EXPECT_FALSE(ParseTitleStyle("1320091").has_value());

@@ -21,7 +21,8 @@ std::string ReadText(const std::string& path) {
 
 class RegistryAccess : public ::testing::Test {
 protected:
-    RegistryAccess() : registry_(RegistryLocations{dir_.File("machine.reg"), dir_.File("user.reg")}) {}
+    RegistryAccess()
+        : registry_(RegistryLocations{dir_.File("machine.reg"), dir_.File("user.reg")}) {}
 
     HKEY OpenDirect(const std::string& path) {
         HKEY key = 0;
@@ -69,7 +70,8 @@ TEST_F(RegistryAccess, OpenJoinsKeyAndSubkeyAndForgivesOneLeadingBackslash) {
     for (const Case& c : cases) {
         std::string subkey = c.Subkey;
         HKEY key = 0;
-        EXPECT_EQ(common::OpenRegKey(registry_, HKEY_LOCAL_MACHINE, c.KeyName, subkey, key), c.Opens)
+        EXPECT_EQ(common::OpenRegKey(registry_, HKEY_LOCAL_MACHINE, c.KeyName, subkey, key),
+                  c.Opens)
             << c.KeyName << " + " << c.Subkey;
         EXPECT_EQ(subkey, c.SubkeyAfter);
         if (c.Opens) {
@@ -137,7 +139,8 @@ TEST_F(RegistryAccess, ReadStringReturnsTheTextUpToItsNul) {
         std::string Text;
     };
     const Case cases[] = {
-        {"path", REG_SZ, std::string("/usr/share/touchscreen\0", 23), true, "/usr/share/touchscreen"},
+        {"path", REG_SZ, std::string("/usr/share/touchscreen\0", 23), true,
+         "/usr/share/touchscreen"},
         {"own spaces", REG_SZ, std::string("  1 3 20  \0", 11), true, "  1 3 20  "},
         {"lone NUL", REG_SZ, std::string("\0", 1), true, ""},
         {"no NUL", REG_SZ, "abc", true, "abc"},

@@ -26,14 +26,10 @@ TEST_F(FileExistsTest, OnlyAFileThatOpensCounts) {
         std::string path;
         bool exists;
     } cases[] = {
-        {file, true},
-        {file + "/", true},    // one trailing separator is dropped
-        {file + "//", false},  // only one
-        {folder, false},
-        {folder + "/", false},
-        {dir.File("missing"), false},
-        {"", false},
-        {"/", false},
+        {file, true},         {file + "/", true},  // one trailing separator is dropped
+        {file + "//", false},                      // only one
+        {folder, false},      {folder + "/", false}, {dir.File("missing"), false},
+        {"", false},          {"/", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FileExists(c.path), c.exists) << '"' << c.path << '"';

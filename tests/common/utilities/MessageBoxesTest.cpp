@@ -8,10 +8,10 @@
 #include <sstream>
 #include <vector>
 
-#include "support/QtApplication.h"
 #include "common/MessageBoxes.h"
 #include "common/QtBoxAnswerer.h"
 #include "common/ScriptedBoxes.h"
+#include "support/QtApplication.h"
 #include "support/TempDir.h"
 
 using common::BoxRequest;

@@ -23,20 +23,19 @@ inline void PrintTo(const NumberCase& c, std::ostream* os) {
 class NumberAtStartTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberAtStartTest, ReadsTheLeadingNumber) {
-    EXPECT_DOUBLE_EQ(NumberAtStart(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
+    EXPECT_DOUBLE_EQ(NumberAtStart(GetParam().text), GetParam().value)
+        << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, NumberAtStartTest,
-                         ::testing::Values(NumberCase{"12", 12}, NumberCase{" 9", 9},
-                                           NumberCase{"9 ", 9}, NumberCase{"1 2", 12},
-                                           NumberCase{"09", 9}, NumberCase{"ab", 0},
-                                           NumberCase{"", 0}, NumberCase{"  ", 0},
-                                           NumberCase{"7x", 7}, NumberCase{"-3", -3},
-                                           NumberCase{"+4", 4}, NumberCase{"--1", 0},
-                                           NumberCase{"2.5", 2.5}, NumberCase{".5", 0.5},
-                                           NumberCase{".", 0}, NumberCase{"1e2", 100},
-                                           NumberCase{"1e", 1}, NumberCase{"2D1", 20},
-                                           NumberCase{"inf", 0}, NumberCase{"0x10", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NumberAtStartTest,
+    ::testing::Values(NumberCase{"12", 12}, NumberCase{" 9", 9}, NumberCase{"9 ", 9},
+                      NumberCase{"1 2", 12}, NumberCase{"09", 9}, NumberCase{"ab", 0},
+                      NumberCase{"", 0}, NumberCase{"  ", 0}, NumberCase{"7x", 7},
+                      NumberCase{"-3", -3}, NumberCase{"+4", 4}, NumberCase{"--1", 0},
+                      NumberCase{"2.5", 2.5}, NumberCase{".5", 0.5}, NumberCase{".", 0},
+                      NumberCase{"1e2", 100}, NumberCase{"1e", 1}, NumberCase{"2D1", 20},
+                      NumberCase{"inf", 0}, NumberCase{"0x10", 0}));
 
 TEST(RoundToInteger, HalvesGoToTheEvenNeighbour) {
     EXPECT_EQ(RoundToInt16(4.5), 4);

@@ -3,8 +3,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include "support/QtApplication.h"
 #include "common/PointerDisplay.h"
+#include "support/QtApplication.h"
 
 using platform::desktop::CursorCounter;
 
@@ -15,7 +15,7 @@ TEST(PointerDisplay, HideAndShowReachTheOtherSideWhateverTheStart) {
         int end;
         int steps;
     } cases[] = {
-        {true, -1, -2, 1}, {true, 0, -1, 1}, {true, 2, -1, 3},
+        {true, -1, -2, 1}, {true, 0, -1, 1},  {true, 2, -1, 3},
         {false, 0, 1, 1},  {false, -1, 0, 1}, {false, -3, 0, 3},
     };
     for (const auto& c : cases) {

@@ -41,23 +41,30 @@ TEST_P(FindRunningInstanceTest, FindsTheEarlierInstance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, FindRunningInstanceTest,
-    ::testing::Values(
-        FindCase{"no windows", {}, Title, 0},
-        FindCase{"own window only", {{Own, 0, Title}}, Title, 0},
-        FindCase{"own window in front", {{Own, 0, Title}, {7, 0, Title}}, Title, 7},
-        FindCase{"a window with a parent", {{5, 9, Title}, {6, 0, Title}}, Title, 6},
-        FindCase{"empty title, empty caption", {{5, 0, ""}}, "", 0},
-        FindCase{"letter case differs", {{5, 0, "tactilis console"}}, Title, 0},
-        FindCase{"title longer than the caption", {{5, 0, Title + " 2"}}, Title, 0},
-        FindCase{"title shorter than the caption", {{5, 0, "Tactilis"}}, Title, 0},
-        FindCase{"first match front-most", {{3, 0, "Other"}, {4, 0, Title}, {5, 0, Title}}, Title, 4},
-        FindCase{"only the first 127 characters count",
-                 {{5, 0, std::string(127, 'a') + "tail"}}, std::string(127, 'a'), 5},
-        FindCase{"a 128-character caption never matches",
-                 {{5, 0, std::string(200, 'a')}}, std::string(128, 'a'), 0},
-        FindCase{"127 characters, not bytes",
-                 {{5, 0, std::string(126, 'a') + "\xC3\xA9" + "b"}},
-                 std::string(126, 'a') + "\xC3\xA9", 5}));
+    ::testing::Values(FindCase{"no windows", {}, Title, 0},
+                      FindCase{"own window only", {{Own, 0, Title}}, Title, 0},
+                      FindCase{"own window in front", {{Own, 0, Title}, {7, 0, Title}}, Title, 7},
+                      FindCase{"a window with a parent", {{5, 9, Title}, {6, 0, Title}}, Title, 6},
+                      FindCase{"empty title, empty caption", {{5, 0, ""}}, "", 0},
+                      FindCase{"letter case differs", {{5, 0, "tactilis console"}}, Title, 0},
+                      FindCase{"title longer than the caption", {{5, 0, Title + " 2"}}, Title, 0},
+                      FindCase{"title shorter than the caption", {{5, 0, "Tactilis"}}, Title, 0},
+                      FindCase{"first match front-most",
+                               {{3, 0, "Other"}, {4, 0, Title}, {5, 0, Title}},
+                               Title,
+                               4},
+                      FindCase{"only the first 127 characters count",
+                               {{5, 0, std::string(127, 'a') + "tail"}},
+                               std::string(127, 'a'),
+                               5},
+                      FindCase{"a 128-character caption never matches",
+                               {{5, 0, std::string(200, 'a')}},
+                               std::string(128, 'a'),
+                               0},
+                      FindCase{"127 characters, not bytes",
+                               {{5, 0, std::string(126, 'a') + "\xC3\xA9" + "b"}},
+                               std::string(126, 'a') + "\xC3\xA9",
+                               5}));
 
 TEST(FindRunningInstanceWalk, AWindowThatGoesDuringTheWalkEndsIt) {
     FakeWindowList list({{1, 0, "Other"}, {2, 0, "Other"}, {3, 0, Title}});

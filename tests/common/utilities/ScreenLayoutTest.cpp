@@ -5,10 +5,10 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "support/QtApplication.h"
 #include "common/ScreenLayout.h"
 #include "common/Twips.h"
 #include "common/WindowPlacement.h"
+#include "support/QtApplication.h"
 
 using common::CenterFormOrigin;
 using common::CenterIconOffset;

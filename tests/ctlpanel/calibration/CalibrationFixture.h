@@ -23,7 +23,7 @@ struct SeenBox {
 // Answers boxes from a queue, the default button once it is empty; a look
 // may be taken at the screen while a box is up.
 class QueuedAnswers : public common::BoxAnswerer {
-  public:
+public:
     QueuedAnswers(std::vector<SeenBox>& seen, std::deque<int>& answers,
                   std::function<bool()> pointerVisible,
                   std::function<void(const common::BoxRequest&)> onBox = {})
@@ -45,7 +45,7 @@ class QueuedAnswers : public common::BoxAnswerer {
         return answer;
     }
 
-  private:
+private:
     std::vector<SeenBox>& seen_;
     std::deque<int>& answers_;
     std::function<bool()> pointerVisible_;
@@ -54,7 +54,7 @@ class QueuedAnswers : public common::BoxAnswerer {
 
 // One simulated controller, opened and read, as the main window leaves it.
 class OpenController : public testing::Test {
-  protected:
+protected:
     OpenController()
         : boxes(std::make_unique<QueuedAnswers>(seenBoxes, answers,
                                                 [this] { return cursor.Visible(); })) {}

@@ -17,7 +17,7 @@ namespace {
 // Stands in for the window: records what it is asked to show and lets the
 // test act at each turn of the event queue.
 class FakeScreen : public CalibrationScreen {
-  public:
+public:
     void DrawCrossMark(std::int16_t point, bool shown) override {
         if (point >= 1 && point <= 8) {
             log.push_back((shown ? "cross " : "erase ") + std::to_string(point));
@@ -69,7 +69,7 @@ class FakeScreen : public CalibrationScreen {
 };
 
 class CalibrationRunTest : public OpenController {
-  protected:
+protected:
     CalibrationRunTest() { screen.state = &run.State; }
 
     void SetUp() override {

@@ -15,7 +15,7 @@ namespace {
 
 // The calibration window on a 1280 x 1024 screen of 10 twips to the pixel.
 class ScaledCalibrationWindowTest : public OpenController {
-  protected:
+protected:
     bool applicationMade = (TestApplication(), true);
     common::CommonContext common{common::MessageBoxes(std::make_unique<QueuedAnswers>(
         seenBoxes, answers, [this] { return common.Cursor.Visible(); }))};

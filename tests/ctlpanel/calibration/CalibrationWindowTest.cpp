@@ -24,7 +24,7 @@ constexpr int ADay = 24 * 3600 * 1000;
 // The calibration window over an open simulated controller, on a 1024 x 768
 // screen, with a stand-in main window to come back to.
 class CalibrationWindowTest : public OpenController {
-  protected:
+protected:
     CalibrationWindowTest()
         : common(common::MessageBoxes(std::make_unique<QueuedAnswers>(
               seenBoxes, answers, [this] { return common.Cursor.Visible(); },

@@ -20,7 +20,7 @@ namespace {
 
 // One controller on the bus, enumerated, selected and opened, its firmware at hand.
 class OpenControllerTest : public OnEveryBus {
-  protected:
+protected:
     void SetUp() override {
         OnEveryBus::SetUp();
         if (IsSkipped()) {

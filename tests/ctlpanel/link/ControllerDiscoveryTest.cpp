@@ -24,7 +24,7 @@ SimDevice Controller(const std::string& port, int interface = 0,
 }
 
 class DiscoveryTest : public OnEveryBus {
-  protected:
+protected:
     void SetUp() override {
         OnEveryBus::SetUp();
         if (!IsSkipped()) {

@@ -16,22 +16,22 @@ namespace {
 // A window stand-in that records what its own handling saw, and what the
 // device table held at that moment.
 class RecordingWindow : public QObject {
-  public:
+public:
     explicit RecordingWindow(ControllerLink& link) : link_(link) {}
     std::vector<std::pair<QEvent::Type, int>> seen;
 
-  protected:
+protected:
     bool event(QEvent* e) override {
         seen.emplace_back(e->type(), link_.Devices.DeviceCount);
         return QObject::event(e);
     }
 
-  private:
+private:
     ControllerLink& link_;
 };
 
 class DeviceArrivalTest : public testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         static int argc = 1;
         static char name[] = "device_arrival_tests";
@@ -118,7 +118,7 @@ TEST_F(DeviceArrivalTest, AFailedEnumerationIsReported) {
 
 // Where no monitor can be had, the program runs on without notifications.
 class RefusingNotifier : public platform::notify::DeviceNotifier {
-  public:
+public:
     bool Register(QObject*) override { return false; }
     void Unregister() override { ++unregistered; }
     int unregistered = 0;

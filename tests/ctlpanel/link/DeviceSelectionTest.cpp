@@ -31,7 +31,7 @@ SimDevice Controller(const std::string& port) {
 // The dialog's model on a simulated bus, redrawn after each enumeration as
 // the visible dialog is.
 class DeviceSelectionTest : public testing::Test {
-  protected:
+protected:
     DeviceSelectionTest() : link(bus), selection(link) {
         link.DevicesEnumerated = [this] {
             if (visible)

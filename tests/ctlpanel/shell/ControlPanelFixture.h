@@ -46,15 +46,18 @@ protected:
 
     // The six installation values, and any extra value lines for the key.
     void WriteRecord(const std::string& extra = "") {
-        std::ofstream(machineFile) << "Windows Registry Editor Version 5.00\n\n"
-                                      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Morvane\\TouchScreen\\Ulvin]\n"
-                                      "\"VenderName\"=\"Ulvin Systems\"\n"
-                                      "\"VenderStyle\"=\"13200912\"\n"
-                                      "\"InstallPath\"=\"" << installPath << "\"\n"
-                                      "\"WindowsPath\"=\"/\"\n"
-                                      "\"SystemPath\"=\"/usr/lib\"\n"
-                                      "\"HardwareID\"=\"HID\\\\VID_16FD&PID_5453\"\n"
-                                   << extra;
+        std::ofstream(machineFile)
+            << "Windows Registry Editor Version 5.00\n\n"
+               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Morvane\\TouchScreen\\Ulvin]\n"
+               "\"VenderName\"=\"Ulvin Systems\"\n"
+               "\"VenderStyle\"=\"13200912\"\n"
+               "\"InstallPath\"=\""
+            << installPath
+            << "\"\n"
+               "\"WindowsPath\"=\"/\"\n"
+               "\"SystemPath\"=\"/usr/lib\"\n"
+               "\"HardwareID\"=\"HID\\\\VID_16FD&PID_5453\"\n"
+            << extra;
     }
     std::string MachineFileText() const {
         std::ifstream in(machineFile);
@@ -73,7 +76,8 @@ protected:
 
     // Loads the main window; the device dialog is then up.
     bool Start() {
-        if (!main) Make();
+        if (!main)
+            Make();
         const bool loaded = main->Load();
         QApplication::processEvents();
         return loaded;

@@ -19,14 +19,14 @@ namespace {
 // Someone with a mouse on the simulated bus: presses on each cross mark as
 // the screen asks for it and lets go when told to lift off.
 class MouseUser : public QObject {
-  public:
+public:
     MouseUser() {
         connect(&look_, &QTimer::timeout, this, [this] { Look(); });
         look_.start(5);
     }
     int Presses = 0;
 
-  private:
+private:
     void Look() {
         frmCalibration* w = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets()) {

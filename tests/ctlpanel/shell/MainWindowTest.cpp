@@ -6,12 +6,12 @@
 #include <QTest>
 #include <cerrno>
 
+#include "ControlPanelFixture.h"
 #include "common/FileExists.h"
 #include "common/WindowPlacement.h"
 #include "ctlpanel/shell/MainWindowRules.h"
 #include "ctlpanel/shell/SummaryTexts.h"
 #include "ctlpanel/touchtest/frmTest.h"
-#include "ControlPanelFixture.h"
 
 using namespace ctlpanel::shell;
 using platform::sim::SimDevice;
@@ -32,7 +32,8 @@ TEST_F(ControlPanelTest, StartShowsTheDeviceDialogInsteadOfTheMainWindow) {
     ASSERT_TRUE(Dialog().isVisible());
     EXPECT_EQ(Dialog().windowTitle(), "Tactilis Console");
     ASSERT_EQ(Dialog().lstDevices->count(), 1);
-    EXPECT_EQ(Dialog().lstDevices->item(0)->text(), "Device #1 Touch Controller ( 16FD-5453-0100 )");
+    EXPECT_EQ(Dialog().lstDevices->item(0)->text(),
+              "Device #1 Touch Controller ( 16FD-5453-0100 )");
     EXPECT_TRUE(Dialog().lstDevices->selectedItems().isEmpty());
     EXPECT_FALSE(Dialog().cmdOK->isEnabled());
     EXPECT_TRUE(boxes.empty());
@@ -109,7 +110,8 @@ TEST_F(ControlPanelTest, TheListFollowsTheBusWhileTheDialogIsUp) {
     QApplication::processEvents();
     for (int i = 0; i < 20; ++i) {  // a storm of arrivals and removals
         bus.Plug(Controller("2-" + std::to_string(i % 3)));
-        if (i % 2 == 1) bus.Unplug("2-" + std::to_string((i + 1) % 3), 0);
+        if (i % 2 == 1)
+            bus.Unplug("2-" + std::to_string((i + 1) % 3), 0);
     }
     bus.Plug(platform::sim::ForeignDevice("3-1"));
     QApplication::processEvents();
@@ -131,12 +133,18 @@ TEST_F(ControlPanelTest, TheLayoutClosesUpTheUnusedRows) {
         double left, top, width, height;
     };
     const std::vector<Place> places = {
-        {main->cmdUsbDevice, 480, 1500, 1695, 435},    {main->shpUsingDevice, 2280, 1500, 3855, 435},
-        {main->cmdVirtualButton, 480, 2100, 1695, 435}, {main->shpVirtualButton, 2280, 2100, 3855, 435},
-        {main->cmdFeedbackSound, 480, 2700, 1695, 435}, {main->shpFeedbackSound, 2280, 2700, 3855, 435},
-        {main->cmdSleepTime, 480, 3300, 1695, 435},     {main->shpSleepTime, 2280, 3300, 3855, 435},
-        {main->cmdCalibration, 480, 3900, 1695, 435},   {main->shpCalibration, 2280, 3900, 1695, 435},
-        {main->cmdSupport, 4080, 3900, 975, 435},       {main->cmdExit, 5160, 3900, 975, 435},
+        {main->cmdUsbDevice, 480, 1500, 1695, 435},
+        {main->shpUsingDevice, 2280, 1500, 3855, 435},
+        {main->cmdVirtualButton, 480, 2100, 1695, 435},
+        {main->shpVirtualButton, 2280, 2100, 3855, 435},
+        {main->cmdFeedbackSound, 480, 2700, 1695, 435},
+        {main->shpFeedbackSound, 2280, 2700, 3855, 435},
+        {main->cmdSleepTime, 480, 3300, 1695, 435},
+        {main->shpSleepTime, 2280, 3300, 3855, 435},
+        {main->cmdCalibration, 480, 3900, 1695, 435},
+        {main->shpCalibration, 2280, 3900, 1695, 435},
+        {main->cmdSupport, 4080, 3900, 975, 435},
+        {main->cmdExit, 5160, 3900, 975, 435},
     };
     for (const Place& p : places) {
         EXPECT_EQ(p.control->geometry(), common::TwipsRect(*main, p.left, p.top, p.width, p.height))
@@ -172,8 +180,10 @@ TEST_F(ControlPanelTest, TheCalibrationModeIsWrittenBackAtEveryStart) {
         WriteRecord(c.stored);
         ASSERT_TRUE(Start());
         EXPECT_EQ(main->cboCalibration->currentIndex(), c.shown);
-        EXPECT_EQ(main->cboCalibration->currentText(), c.shown == 0 ? " 4 points, mode 1" : " 4 points, mode 2");
-        EXPECT_NE(MachineFileText().find(std::string("\"CalibrationMode\"=") + c.written), std::string::npos)
+        EXPECT_EQ(main->cboCalibration->currentText(),
+                  c.shown == 0 ? " 4 points, mode 1" : " 4 points, mode 2");
+        EXPECT_NE(MachineFileText().find(std::string("\"CalibrationMode\"=") + c.written),
+                  std::string::npos)
             << MachineFileText();
     }
     // A user's choice is stored at once.
@@ -232,10 +242,13 @@ TEST_F(SupportButtonTest, TheVendorFilesDecideTheButton) {
     for (const Case& c : cases) {
         std::filesystem::remove(installPath + "/Brandsheet.Cut");
         std::filesystem::remove(installPath + "/Brandsheet.Bmp");
-        if (c.cut) Touch("brandsheet.cut");  // letter case does not matter
-        if (c.sheet) Touch("Brandsheet.Bmp");
+        if (c.cut)
+            Touch("brandsheet.cut");  // letter case does not matter
+        if (c.sheet)
+            Touch("Brandsheet.Bmp");
         std::filesystem::remove(installPath + "/brandsheet.cut");
-        if (c.cut) Touch("brandsheet.cut");
+        if (c.cut)
+            Touch("brandsheet.cut");
         const SupportButton b = ChooseSupportButton(installPath, common::FileExists);
         EXPECT_EQ(b.Caption, c.caption);
         EXPECT_EQ(b.Enabled, c.enabled);
@@ -257,7 +270,8 @@ TEST_F(SupportButtonTest, ADeletedSupportSheetOpensTheAboutWindow) {
     EXPECT_FALSE(main->isVisible());
     QWidget* about = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == "frmAbout" && w->isVisible()) about = w;
+        if (w->objectName() == "frmAbout" && w->isVisible())
+            about = w;
     }
     ASSERT_NE(about, nullptr);
     about->close();
@@ -337,7 +351,8 @@ TEST_F(ControlPanelTest, TheGestureOnExitOpensTheTestAndALeftClickExits) {
     const auto modeSent = [&device]() -> int {
         const auto& received = device.Firmware->Received();
         for (auto r = received.rbegin(); r != received.rend(); ++r) {
-            if (r->kind == platform::sim::ReceivedReport::Kind::Set && r->bytes[1] == 3) return r->bytes[16];
+            if (r->kind == platform::sim::ReceivedReport::Kind::Set && r->bytes[1] == 3)
+                return r->bytes[16];
         }
         return -1;
     };
@@ -348,7 +363,8 @@ TEST_F(ControlPanelTest, TheGestureOnExitOpensTheTestAndALeftClickExits) {
                       Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     QPointer<ctlpanel::touchtest::frmTest> test;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* t = qobject_cast<ctlpanel::touchtest::frmTest*>(w)) test = t;
+        if (auto* t = qobject_cast<ctlpanel::touchtest::frmTest*>(w))
+            test = t;
     }
     ASSERT_FALSE(test.isNull());
     ASSERT_TRUE(QTest::qWaitForWindowActive(test.data(), 2000));
@@ -363,7 +379,8 @@ TEST_F(ControlPanelTest, TheGestureOnExitOpensTheTestAndALeftClickExits) {
         << main->lblVirtualButton->text().toStdString();
     EXPECT_EQ(panel->Link.Config.ButtonMode, 1);
     EXPECT_TRUE(QTest::qWaitFor([&test] { return test.isNull(); }, 2000));  // closed for good
-    QTest::mouseClick(main->cmdExit, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    QTest::mouseClick(main->cmdExit, Qt::LeftButton,
+                      Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     QApplication::processEvents();
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(main->DeviceDialog(), nullptr);  // unloaded, and the connection with it

@@ -13,9 +13,13 @@ protected:
 };
 
 TEST_F(SummaryTextsTest, FeedbackSound) {
-    const std::vector<std::pair<int, std::string>> cases = {
-        {1, "Silence ( No Sound )"}, {2, "Touch Down Only"}, {3, "Lift Off Only"},
-        {4, "Both Touch Down && Lift Off"}, {0, "Invalid#0"}, {5, "Invalid#5"}, {255, "Invalid#255"}};
+    const std::vector<std::pair<int, std::string>> cases = {{1, "Silence ( No Sound )"},
+                                                            {2, "Touch Down Only"},
+                                                            {3, "Lift Off Only"},
+                                                            {4, "Both Touch Down && Lift Off"},
+                                                            {0, "Invalid#0"},
+                                                            {5, "Invalid#5"},
+                                                            {255, "Invalid#255"}};
     for (const auto& [v, text] : cases) {
         EXPECT_EQ(FeedbackSoundText(texts, static_cast<std::uint8_t>(v)), text) << v;
     }

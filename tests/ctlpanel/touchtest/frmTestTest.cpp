@@ -20,7 +20,7 @@ namespace {
 
 // Boxes are kept and answered with their default; the test window should meet none.
 class CountingBoxes : public common::BoxAnswerer {
-  public:
+public:
     explicit CountingBoxes(int& count) : count_(count) {}
     void Beep() override {}
     int Answer(const common::BoxRequest& request) override {
@@ -28,7 +28,7 @@ class CountingBoxes : public common::BoxAnswerer {
         return common::DefaultResult(request.Style);
     }
 
-  private:
+private:
     int& count_;
 };
 
@@ -39,7 +39,7 @@ const QColor Yellow(255, 255, 0);
 // The test window over a controller in button mode 2, opened as the main
 // window opens it, with a stand-in main window to come back to.
 class TouchTestWindow : public touchtest_test::ControllerTest {
-  protected:
+protected:
     TouchTestWindow() { TestApplication(); }
 
     void SetUp() override {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "support/TempDir.h"
 #include "platform/desktop/InstanceLock.h"
+#include "support/TempDir.h"
 
 using platform::desktop::InstanceLock;
 

@@ -20,7 +20,7 @@ std::string ReadText(const std::string& path) {
 
 // A desktop with a place for the time that takes what lies in its range.
 class FakeDesktop : public DesktopMouse {
-  public:
+public:
     bool HasDoubleClickTime() const override { return true; }
     std::optional<std::int32_t> DoubleClickTime() const override { return time; }
     bool SetDoubleClickTime(std::int32_t milliseconds) override {
@@ -38,7 +38,7 @@ class FakeDesktop : public DesktopMouse {
 };
 
 class SessionStoreTest : public ::testing::Test {
-  protected:
+protected:
     TempDir dir;
     std::string file = dir.File("run/double-click");
 };
@@ -97,7 +97,7 @@ TEST_F(SessionStoreTest, DefaultFileFollowsTheSessionVariables) {
 }
 
 class LiveDoubleClickTest : public SessionStoreTest {
-  protected:
+protected:
     bool Set(LiveDoubleClick& live, std::uint32_t action, std::int32_t value) {
         return live.SystemParametersInfoA(action, value, SPIF_SENDCHANGE);
     }

@@ -54,7 +54,8 @@ protected:
         }
     }
 
-    WindowId Window(const char* wmName, const char* netWmName = nullptr, WindowId transientFor = 0) {
+    WindowId Window(const char* wmName, const char* netWmName = nullptr,
+                    WindowId transientFor = 0) {
         xcb_window_t w = xcb_generate_id(c_);
         xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root_, 0, 0, 50, 50, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
@@ -161,11 +162,13 @@ TEST_F(X11Desktop, BringToFrontAsksForActivationAndRaises) {
             }
             case XCB_CONFIGURE_REQUEST: {
                 auto* r = reinterpret_cast<xcb_configure_request_event_t*>(event);
-                raise = raise || (r->window == a && (r->value_mask & XCB_CONFIG_WINDOW_STACK_MODE) &&
-                                  r->stack_mode == XCB_STACK_MODE_ABOVE);
+                raise =
+                    raise || (r->window == a && (r->value_mask & XCB_CONFIG_WINDOW_STACK_MODE) &&
+                              r->stack_mode == XCB_STACK_MODE_ABOVE);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         std::free(event);
     }

@@ -10,7 +10,7 @@ namespace {
 using namespace platform::desktop;
 
 class GnomeMouseTest : public ::testing::Test {
-  protected:
+protected:
     void Compile(const std::string& range = {}, bool withKey = true) {
         if (!CompileMouseSchema(GLIB_COMPILE_SCHEMAS, dir.Path() / "schemas", range, withKey)) {
             GTEST_SKIP() << "glib-compile-schemas is not installed (Debian: libglib2.0-bin)";

@@ -52,7 +52,7 @@ std::string NodeName(const HidInterface& interface) {
 }
 
 class LinuxHidBusTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string reason;
         bus_ = MakeHidrawTestBus(reason);

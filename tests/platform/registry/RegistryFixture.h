@@ -32,7 +32,8 @@ inline std::vector<std::uint8_t> Bytes(const std::string& text) {
 // A registry whose machine file lives in a fresh folder.
 class RegistryTest : public ::testing::Test {
 protected:
-    RegistryTest() : registry_(RegistryLocations{dir_.File("machine.reg"), dir_.File("user.reg")}) {}
+    RegistryTest()
+        : registry_(RegistryLocations{dir_.File("machine.reg"), dir_.File("user.reg")}) {}
 
     std::string MachineFile() const { return dir_.File("machine.reg"); }
 

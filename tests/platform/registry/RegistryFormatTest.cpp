@@ -3,8 +3,8 @@
 #include <cctype>
 #include <optional>
 
-#include "platform/registry/RegistryFile.h"
 #include "RegistryFixture.h"
+#include "platform/registry/RegistryFile.h"
 
 namespace registry_test {
 namespace {
@@ -17,7 +17,9 @@ struct FormatCase {
     const char* Line;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.What; }
+void PrintTo(const FormatCase& c, std::ostream* out) {
+    *out << c.What;
+}
 
 class RegistryFormat : public RegistryTest, public ::testing::WithParamInterface<FormatCase> {};
 
@@ -63,16 +65,22 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"empty text", "Empty", REG_SZ, WithNul(""), R"("Empty"="")"},
         FormatCase{"default value", "", REG_SZ, WithNul("x"), R"(@="x")"},
         FormatCase{"dword", "Speed", REG_DWORD, {0xf4, 0x01, 0, 0}, R"("Speed"=dword:000001f4)"},
-        FormatCase{"dword all bits", "All", REG_DWORD, {0xff, 0xff, 0xff, 0xff},
+        FormatCase{"dword all bits",
+                   "All",
+                   REG_DWORD,
+                   {0xff, 0xff, 0xff, 0xff},
                    R"("All"=dword:ffffffff)"},
         FormatCase{"short dword", "Odd", REG_DWORD, {1, 2}, R"("Odd"=hex(4):01,02)"},
-        FormatCase{"expandable text", "Path", REG_EXPAND_SZ, {'%', 0, 'A', 0, '%', 0, 0, 0},
+        FormatCase{"expandable text",
+                   "Path",
+                   REG_EXPAND_SZ,
+                   {'%', 0, 'A', 0, '%', 0, 0, 0},
                    R"("Path"=hex(2):25,00,41,00,25,00,00,00)"},
         FormatCase{"binary", "Blob", REG_BINARY, {0x00, 0xab, 0x10}, R"("Blob"=hex:00,ab,10)"},
         FormatCase{"empty binary", "None", REG_BINARY, {}, R"("None"=hex:)"},
         FormatCase{"text without NUL", "Bare", REG_SZ, Bytes("500"), R"("Bare"=hex(1):35,30,30)"},
-        FormatCase{"text with inner NUL", "Two", REG_SZ, {'a', 0, 'b', 0},
-                   R"("Two"=hex(1):61,00,62,00)"},
+        FormatCase{
+            "text with inner NUL", "Two", REG_SZ, {'a', 0, 'b', 0}, R"("Two"=hex(1):61,00,62,00)"},
         FormatCase{"text with line break", "Lines", REG_SZ, WithNul("a\nb"),
                    R"("Lines"=hex(1):61,0a,62,00)"},
         FormatCase{"text not UTF-8", "Latin", REG_SZ, WithNul("\xE9"), R"("Latin"=hex(1):e9,00)"},

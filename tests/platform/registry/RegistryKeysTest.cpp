@@ -39,8 +39,9 @@ TEST_F(RegistryKeys, OnlyTheTwoRootsAreOpen) {
     ASSERT_EQ(registry_.RegCreateKey(HKEY_CURRENT_USER, "Control Panel\\Mouse", user),
               ERROR_SUCCESS);
     ASSERT_EQ(Set(user, "DoubleClickSpeed", REG_SZ, {'5', '0', '0', 0}), ERROR_SUCCESS);
-    EXPECT_NE(ReadText(dir_.File("user.reg")).find("[HKEY_CURRENT_USER\\Control Panel\\Mouse]\n"
-                                                   "\"DoubleClickSpeed\"=\"500\"\n"),
+    EXPECT_NE(ReadText(dir_.File("user.reg"))
+                  .find("[HKEY_CURRENT_USER\\Control Panel\\Mouse]\n"
+                        "\"DoubleClickSpeed\"=\"500\"\n"),
               std::string::npos);
     EXPECT_EQ(Get(Open("Control Panel\\Mouse"), "DoubleClickSpeed").Result, ERROR_FILE_NOT_FOUND);
 }

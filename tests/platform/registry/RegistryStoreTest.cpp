@@ -100,8 +100,8 @@ TEST_F(RegistryStore, KeyOpenedBeforeTheFileWasDamagedFailsToo) {
 TEST_F(RegistryStore, ReadOnlyFileRefusesWritesAndKeepsItsContent) {
     WriteText(MachineFile(), ExistingFile);
     const HKEY key = Open("SOFTWARE\\Other");
-    fs::permissions(MachineFile(), fs::perms::owner_read | fs::perms::group_read |
-                                       fs::perms::others_read);
+    fs::permissions(MachineFile(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
     EXPECT_EQ(Set(key, "x", REG_DWORD, Dword500), ERROR_ACCESS_DENIED);
     HKEY created = 0;
@@ -205,7 +205,8 @@ TEST_F(RegistryStore, ConcurrentWritersLoseNothing) {
         for (int i = 0; i < Writes; ++i) {
             const Read read = Get(key, prefix + std::to_string(i));
             ASSERT_EQ(read.Result, ERROR_SUCCESS) << prefix << i;
-            EXPECT_EQ(read.Data, (std::vector<std::uint8_t>{static_cast<std::uint8_t>(i), 0, 0, 0}));
+            EXPECT_EQ(read.Data,
+                      (std::vector<std::uint8_t>{static_cast<std::uint8_t>(i), 0, 0, 0}));
         }
     }
     // No temporary file is left behind.

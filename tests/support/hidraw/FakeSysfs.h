@@ -11,7 +11,7 @@ namespace hidraw_emulation {
 // entries leading to HID devices below USB interfaces and devices, laid out
 // and named as the kernel does.
 class FakeSysfs {
-  public:
+public:
     explicit FakeSysfs(std::filesystem::path root);
 
     const std::filesystem::path& Root() const { return root_; }
@@ -24,7 +24,7 @@ class FakeSysfs {
     // USB device once nothing is left below them.
     void Remove(unsigned node);
 
-  private:
+private:
     std::filesystem::path root_;
     std::filesystem::path usbBus_;
 };

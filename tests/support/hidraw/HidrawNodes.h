@@ -17,7 +17,7 @@ namespace hidraw_emulation {
 // ioctls (raw info, get and set feature) from a simulated device, served on a
 // thread of their own.
 class HidrawNodes {
-  public:
+public:
     // Null, with the reason in error, where no FUSE file system can be mounted.
     static std::unique_ptr<HidrawNodes> Mount(const std::string& folder, std::string& error);
     ~HidrawNodes();  // unmounts, also with handles still open on the nodes
@@ -35,7 +35,7 @@ class HidrawNodes {
     struct Node;
     struct Callbacks;
 
-  private:
+private:
     HidrawNodes() = default;
     void Serve();
 

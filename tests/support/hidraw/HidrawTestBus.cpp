@@ -16,7 +16,7 @@ using hidraw_emulation::HidrawNodes;
 // The Linux backend on emulated hidraw nodes: <tmp>/dev served by FUSE and
 // a fake <tmp>/sys beside it.
 class HidrawTestBus final : public TestBus {
-  public:
+public:
     HidrawTestBus(std::unique_ptr<TempDir> folder, std::unique_ptr<HidrawNodes> nodes)
         : folder_(std::move(folder)),
           nodes_(std::move(nodes)),
@@ -52,7 +52,7 @@ class HidrawTestBus final : public TestBus {
         present_.erase(it);
     }
 
-  private:
+private:
     // Declared in the order of set-up: the bus closes its handles before the
     // nodes unmount, and the folder goes last.
     std::unique_ptr<TempDir> folder_;
