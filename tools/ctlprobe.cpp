@@ -19,10 +19,12 @@ using namespace ctlpanel::link;
 namespace {
 
 void PrintConfig(const ControllerConfig& c) {
+    const ctlpanel::link::CalibrationSection& cal = c.CalibrationData;
     std::printf(
         "  calibration   left %d, centre %d, right %d; top %d, centre %d, bottom %d; direction "
         "%u\n",
-        c.CalLeft, c.CalCenterX, c.CalRight, c.CalTop, c.CalCenterY, c.CalBottom, c.CalDirection);
+        cal.CalLeft, cal.CalCenterX, cal.CalRight, cal.CalTop, cal.CalCenterY, cal.CalBottom,
+        cal.CalDirection);
     std::printf("  power down    %u (x 10 s, 0 = never)\n", c.PowerDownTime);
     std::printf("  button mode   %u, right button %s, auto %u, on %u, off %u, beep %u\n",
                 c.ButtonMode, c.RightButtonFunction ? "on" : "off", c.RightButtonAuto[0],

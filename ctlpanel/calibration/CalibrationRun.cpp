@@ -54,7 +54,7 @@ bool CalibrationRun::ReadTouch() {
 
 void CalibrationRun::RunCalibration(std::int32_t mode) {
     State.Samples = Readings{};
-    State.OldCalibration = TakeCalibration(link_.Config);
+    State.OldCalibration = link_.Config.CalibrationData;
     common::HideCursor(cursor_);
     if (ReadTouch()) {
         screen_.ShowLiftPrompt("START CALIBRATION!");
@@ -84,7 +84,7 @@ void CalibrationRun::RunCalibration(std::int32_t mode) {
             // Nothing to test and nothing to keep: the controller still has
             // the calibration it had, and so has the program's copy.
             const std::string failure = link::LastErrorText(link_.Bus);
-            PutCalibration(State.OldCalibration, link_.Config);
+            link_.Config.CalibrationData = State.OldCalibration;
             common::ShowCursorAgain(cursor_);
             link::SendCalibrationAction(link_, action::Done);
             common::ShowErrorBox(boxes_, "Fail to write new calibration! ( " + failure + " )",
@@ -101,7 +101,7 @@ void CalibrationRun::RunCalibration(std::int32_t mode) {
                 if (!restored) {
                     // The controller goes on with the new values; so does the copy.
                     const std::string failure = link::LastErrorText(link_.Bus);
-                    PutCalibration(State.NewCalibration, link_.Config);
+                    link_.Config.CalibrationData = State.NewCalibration;
                     common::ShowErrorBox(boxes_,
                                          "Fail to restore old calibration! ( " + failure + " )",
                                          CalibrationTitle);
@@ -256,12 +256,12 @@ void CalibrationRun::HandleBreakKey(int key) {
 }
 
 bool CalibrationRun::ApplyNewCalibration() {
-    PutCalibration(State.NewCalibration, link_.Config);
+    link_.Config.CalibrationData = State.NewCalibration;
     return link::WriteCalibration(link_);
 }
 
 bool CalibrationRun::RestoreOldCalibration() {
-    PutCalibration(State.OldCalibration, link_.Config);
+    link_.Config.CalibrationData = State.OldCalibration;
     return link::WriteCalibration(link_);
 }
 

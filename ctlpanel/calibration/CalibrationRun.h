@@ -53,8 +53,8 @@ struct CalibrationState {
     std::int16_t CurrentPoint = 0;
     bool BreakRequested = false;
     std::int16_t StableCount = 0;
-    CalibrationSet OldCalibration;
-    CalibrationSet NewCalibration;
+    link::CalibrationSection OldCalibration;
+    link::CalibrationSection NewCalibration;
     std::uint8_t SavedAutoMode = 0;
 };
 

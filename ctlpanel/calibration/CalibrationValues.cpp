@@ -23,7 +23,7 @@ std::int32_t Y(const Readings& r, int slot) {
 }
 
 void Extend(const Edges& e, double exLeft, double exRight, double eyTop, double eyBottom,
-            CalibrationSet& values) {
+            link::CalibrationSection& values) {
     values.CalLeft = common::RoundToInt16(e.left - exLeft);
     values.CalRight = common::RoundToInt16(e.right + exRight);
     values.CalTop = common::RoundToInt16(e.top - eyTop);
@@ -44,23 +44,8 @@ std::int16_t Narrow(std::int32_t value) {
 
 }  // namespace
 
-CalibrationSet TakeCalibration(const link::ControllerConfig& c) {
-    return {c.CalLeft,    c.CalCenterX, c.CalRight,    c.CalTop,
-            c.CalCenterY, c.CalBottom,  c.CalDirection};
-}
-
-void PutCalibration(const CalibrationSet& v, link::ControllerConfig& c) {
-    c.CalLeft = v.CalLeft;
-    c.CalCenterX = v.CalCenterX;
-    c.CalRight = v.CalRight;
-    c.CalTop = v.CalTop;
-    c.CalCenterY = v.CalCenterY;
-    c.CalBottom = v.CalBottom;
-    c.CalDirection = v.CalDirection;
-}
-
 void ComputeCornerCalibration(const Readings& r, std::int16_t w, std::int16_t h,
-                              CalibrationSet& values) {
+                              link::CalibrationSection& values) {
     const Edges e{(X(r, 1) + X(r, 4)) / 2, (X(r, 2) + X(r, 3)) / 2, (Y(r, 1) + Y(r, 2)) / 2,
                   (Y(r, 3) + Y(r, 4)) / 2};
     values.CalCenterX = Narrow(e.left + (e.right - e.left) / 2);
@@ -72,7 +57,7 @@ void ComputeCornerCalibration(const Readings& r, std::int16_t w, std::int16_t h,
 }
 
 void ComputeEdgeCalibration(const Readings& r, std::int16_t w, std::int16_t h,
-                            CalibrationSet& values) {
+                            link::CalibrationSection& values) {
     const Edges e{X(r, 8), X(r, 6), Y(r, 5), Y(r, 7)};
     const std::int32_t centerX = (X(r, 5) + X(r, 7)) / 2;
     const std::int32_t centerY = (Y(r, 6) + Y(r, 8)) / 2;

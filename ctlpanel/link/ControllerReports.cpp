@@ -4,13 +4,13 @@ namespace ctlpanel::link {
 
 ControllerConfig DecodeConfig(const ConfigReportBuffer& r) {
     ControllerConfig c;
-    c.CalLeft = Get16(&r[2]);
-    c.CalCenterX = Get16(&r[4]);
-    c.CalRight = Get16(&r[6]);
-    c.CalTop = Get16(&r[8]);
-    c.CalCenterY = Get16(&r[10]);
-    c.CalBottom = Get16(&r[12]);
-    c.CalDirection = r[14];
+    c.CalibrationData.CalLeft = Get16(&r[2]);
+    c.CalibrationData.CalCenterX = Get16(&r[4]);
+    c.CalibrationData.CalRight = Get16(&r[6]);
+    c.CalibrationData.CalTop = Get16(&r[8]);
+    c.CalibrationData.CalCenterY = Get16(&r[10]);
+    c.CalibrationData.CalBottom = Get16(&r[12]);
+    c.CalibrationData.CalDirection = r[14];
     c.PowerDownTime = r[15];
     c.ButtonMode = r[16];
     c.RightButtonFunction = r[17];
@@ -24,13 +24,13 @@ ControllerConfig DecodeConfig(const ConfigReportBuffer& r) {
 }
 
 void EncodeConfig(const ControllerConfig& c, ConfigReportBuffer& r) {
-    Put16(&r[2], c.CalLeft);
-    Put16(&r[4], c.CalCenterX);
-    Put16(&r[6], c.CalRight);
-    Put16(&r[8], c.CalTop);
-    Put16(&r[10], c.CalCenterY);
-    Put16(&r[12], c.CalBottom);
-    r[14] = c.CalDirection;
+    Put16(&r[2], c.CalibrationData.CalLeft);
+    Put16(&r[4], c.CalibrationData.CalCenterX);
+    Put16(&r[6], c.CalibrationData.CalRight);
+    Put16(&r[8], c.CalibrationData.CalTop);
+    Put16(&r[10], c.CalibrationData.CalCenterY);
+    Put16(&r[12], c.CalibrationData.CalBottom);
+    r[14] = c.CalibrationData.CalDirection;
     r[15] = c.PowerDownTime;
     r[16] = c.ButtonMode;
     r[17] = c.RightButtonFunction;

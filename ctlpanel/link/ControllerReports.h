@@ -26,10 +26,9 @@ enum class Command : std::uint8_t {
     ToneTest = 130,
 };
 
-// The controller's settings as the program knows them: bytes 2 to 27 of the
-// configuration report, byte 22 excepted, which belongs to the controller.
-struct ControllerConfig {
-    // CalibrationData
+// The calibration section: raw panel coordinates of the screen's edges and
+// centre, and the panel's direction.
+struct CalibrationSection {
     std::int16_t CalLeft = 0;
     std::int16_t CalCenterX = 0;
     std::int16_t CalRight = 0;
@@ -37,6 +36,14 @@ struct ControllerConfig {
     std::int16_t CalCenterY = 0;
     std::int16_t CalBottom = 0;
     std::uint8_t CalDirection = 0;
+
+    bool operator==(const CalibrationSection&) const = default;
+};
+
+// The controller's settings as the program knows them: bytes 2 to 27 of the
+// configuration report, byte 22 excepted, which belongs to the controller.
+struct ControllerConfig {
+    CalibrationSection CalibrationData;
 
     std::uint8_t PowerDownTime = 0;
     std::uint8_t ButtonMode = 0;

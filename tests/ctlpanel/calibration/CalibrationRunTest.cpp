@@ -8,6 +8,7 @@
 #include "ctlpanel/calibration/ScreenGeometry.h"
 
 using namespace ctlpanel::calibration;
+using ctlpanel::link::CalibrationSection;
 using platform::sim::TouchSample;
 using Log = std::vector<std::string>;
 using Sends = std::vector<std::string>;
@@ -82,13 +83,14 @@ protected:
 
     void Script(std::vector<TouchSample> samples) { Firmware().SetTouchScript(std::move(samples)); }
 
-    CalibrationSet ControllerCalibration() {
-        return TakeCalibration(ctlpanel::link::DecodeConfig([this] {
-            ctlpanel::link::ConfigReportBuffer b{};
-            const auto& c = Firmware().CurrentConfiguration();
-            std::copy(c.begin(), c.end(), b.begin());
-            return b;
-        }()));
+    CalibrationSection ControllerCalibration() {
+        return ctlpanel::link::DecodeConfig([this] {
+                   ctlpanel::link::ConfigReportBuffer b{};
+                   const auto& c = Firmware().CurrentConfiguration();
+                   std::copy(c.begin(), c.end(), b.begin());
+                   return b;
+               }())
+            .CalibrationData;
     }
 
     // Lets the countdown run out while the given point waits for its touch.
@@ -123,13 +125,13 @@ protected:
 
     FakeScreen screen;
     CalibrationRun run{link, boxes, cursor, screen, "Tactilis Console"};
-    const CalibrationSet old{40, 512, 983, 40, 512, 983, 5};
+    const CalibrationSection old{40, 512, 983, 40, 512, 983, 5};
 };
 
 const std::vector<TouchSample> CornerTaps =
     touch::Join({touch::Lifted(), touch::Tap(20, 30), touch::Tap(1000, 32), touch::Tap(1002, 990),
                  touch::Tap(22, 994)});
-const CalibrationSet CornerResult{5, 511, 1017, 10, 511, 1013, 0};
+const CalibrationSection CornerResult{5, 511, 1017, 10, 511, 1013, 0};
 
 TEST_F(CalibrationRunTest, AFullRunWritesTheNewValuesAndKeepsOrRestoresThemByTheAnswer) {
     struct Case {
@@ -137,7 +139,7 @@ TEST_F(CalibrationRunTest, AFullRunWritesTheNewValuesAndKeepsOrRestoresThemByThe
         std::int32_t mode;
         std::vector<TouchSample> script;
         int answer;
-        CalibrationSet computed;
+        CalibrationSection computed;
         Sends sent;
         bool restored;
     };
@@ -184,7 +186,7 @@ TEST_F(CalibrationRunTest, AFullRunWritesTheNewValuesAndKeepsOrRestoresThemByThe
         EXPECT_EQ(run.State.NewCalibration, c.computed);
         EXPECT_EQ(Sent(), c.sent);
         EXPECT_EQ(ControllerCalibration(), c.restored ? old : c.computed);
-        EXPECT_EQ(TakeCalibration(link.Config), c.restored ? old : c.computed);
+        EXPECT_EQ(link.Config.CalibrationData, c.restored ? old : c.computed);
         ASSERT_EQ(seenBoxes.size(), 1u);
         EXPECT_EQ(seenBoxes[0].Request.Title, "TouchScreen Calibration");
         EXPECT_EQ(seenBoxes[0].Request.Text, CompleteQuestion);
@@ -291,7 +293,7 @@ TEST_F(CalibrationRunTest, ABreakEndsTheRunWithoutWritingAnything) {
         run.RunCalibration(CornerMode);
         EXPECT_EQ(Sent(), c.sent);
         EXPECT_EQ(ControllerCalibration(), old);
-        EXPECT_EQ(TakeCalibration(link.Config), old);
+        EXPECT_EQ(link.Config.CalibrationData, old);
         EXPECT_EQ(seenBoxes.size(), c.boxCount);
         EXPECT_EQ(std::count(screen.log.begin(), screen.log.end(), "surface hidden"), 0);
         EXPECT_TRUE(cursor.Visible());
@@ -469,7 +471,7 @@ TEST_F(CalibrationRunTest, AWriteThatFailsIsReportedAndTheCopyFollowsTheControll
         int answer;
         bool failOnQuestion;  // else the new values cannot be written
         std::string text;
-        CalibrationSet kept;
+        CalibrationSection kept;
     };
     const std::vector<Case> cases = {
         {"new values", common::box::ResultYes, false,
@@ -523,7 +525,7 @@ TEST_F(CalibrationRunTest, AWriteThatFailsIsReportedAndTheCopyFollowsTheControll
         EXPECT_EQ(failure.Style, 16 + 4096);
         EXPECT_EQ(seenBoxes.size(),
                   c.failOnQuestion ? 2u : 1u);  // no question over values not written
-        EXPECT_EQ(TakeCalibration(link.Config), c.kept);
+        EXPECT_EQ(link.Config.CalibrationData, c.kept);
         EXPECT_EQ(ControllerCalibration(), c.kept);
         EXPECT_TRUE(cursor.Visible());
     }

@@ -5,6 +5,7 @@
 #include "ctlpanel/calibration/CalibrationValues.h"
 
 using namespace ctlpanel::calibration;
+using ctlpanel::link::CalibrationSection;
 
 namespace {
 
@@ -27,7 +28,7 @@ struct ValuesCase {
     int mode;
     std::vector<Point> points;  // in point order of the set
     std::int16_t width, height;
-    CalibrationSet expected;  // CalDirection as preset
+    CalibrationSection expected;  // CalDirection as preset
 };
 
 TEST(CalibrationValues, ExtendTheReadingsToTheScreenEdges) {
@@ -75,14 +76,14 @@ TEST(CalibrationValues, ExtendTheReadingsToTheScreenEdges) {
     for (const ValuesCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Readings r = At(c.mode == CornerMode ? 1 : 5, c.points);
-        CalibrationSet values;
+        CalibrationSection values;
         values.CalDirection = 6;
         if (c.mode == CornerMode) {
             ComputeCornerCalibration(r, c.width, c.height, values);
         } else {
             ComputeEdgeCalibration(r, c.width, c.height, values);
         }
-        CalibrationSet expected = c.expected;
+        CalibrationSection expected = c.expected;
         expected.CalDirection = 6;  // the arithmetic leaves the direction alone
         EXPECT_EQ(values, expected);
     }
@@ -91,31 +92,11 @@ TEST(CalibrationValues, ExtendTheReadingsToTheScreenEdges) {
 TEST(CalibrationValues, ReadingsOutOfRangeDoNotWrapAround) {
     // 16-bit steps would wrap 30000 + 30000; wider ones keep the sign.
     const Readings r = At(1, {{30000, 30000}, {30000, 30000}, {30000, 30000}, {30000, 30000}});
-    CalibrationSet values;
+    CalibrationSection values;
     ComputeCornerCalibration(r, 1024, 768, values);
     EXPECT_EQ(values.CalCenterX, 30000);
     EXPECT_EQ(values.CalLeft, 30000);
     EXPECT_EQ(values.CalRight, 1023);
-}
-
-TEST(CalibrationValues, TakeAndPutCarryAllSevenFields) {
-    ctlpanel::link::ControllerConfig config;
-    config.CalLeft = 1;
-    config.CalCenterX = 2;
-    config.CalRight = 3;
-    config.CalTop = 4;
-    config.CalCenterY = 5;
-    config.CalBottom = 6;
-    config.CalDirection = 7;
-    config.PowerDownTime = 9;
-    const CalibrationSet taken = TakeCalibration(config);
-    EXPECT_EQ(taken, (CalibrationSet{1, 2, 3, 4, 5, 6, 7}));
-
-    ctlpanel::link::ControllerConfig other;
-    other.PowerDownTime = 12;
-    PutCalibration(taken, other);
-    EXPECT_EQ(TakeCalibration(other), taken);
-    EXPECT_EQ(other.PowerDownTime, 12);
 }
 
 }  // namespace

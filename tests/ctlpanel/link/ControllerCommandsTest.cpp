@@ -54,10 +54,10 @@ TEST_P(OpenControllerTest, ReadConfigTakesTheWholeReportAndDecodesTheFields) {
     ASSERT_TRUE(ReadConfig(Link()));
     EXPECT_EQ(Bytes(Link().ConfigReport.begin(), Link().ConfigReport.end()), Factory());
     const ControllerConfig& c = Link().Config;
-    EXPECT_EQ(c.CalLeft, 40);
-    EXPECT_EQ(c.CalCenterX, 512);
-    EXPECT_EQ(c.CalRight, 983);
-    EXPECT_EQ(c.CalBottom, 983);
+    EXPECT_EQ(c.CalibrationData.CalLeft, 40);
+    EXPECT_EQ(c.CalibrationData.CalCenterX, 512);
+    EXPECT_EQ(c.CalibrationData.CalRight, 983);
+    EXPECT_EQ(c.CalibrationData.CalBottom, 983);
     EXPECT_EQ(c.PowerDownTime, 6);
     EXPECT_EQ(c.ButtonMode, 4);
     EXPECT_EQ(c.RightButtonAuto, (std::array<std::uint8_t, 4>{1, 3, 3, 1}));
@@ -84,8 +84,8 @@ TEST_P(OpenControllerTest, EachWriteSendsItsSectionAndEverythingElseAsRead) {
         {"calibration",
          1,
          [](ControllerConfig& c) {
-             c.CalLeft = -2;
-             c.CalDirection = 5;
+             c.CalibrationData.CalLeft = -2;
+             c.CalibrationData.CalDirection = 5;
          },
          WriteCalibration,
          {{2, 0xfe}, {3, 0xff}, {14, 5}}},
