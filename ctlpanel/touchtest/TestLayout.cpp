@@ -25,6 +25,20 @@ double Centred(double inner, double height) {
     return (inner - height) / 2;
 }
 
+// One group of the bar, placed leftwards from x: its labels right to left,
+// then its name, then a gap of one margin; x ends left of the group.
+template <std::size_t N>
+void PlaceGroup(double& x, double m, double labelWidth, std::array<TwipPoint, N>& labels,
+                TwipSize name, double innerHeight, TwipPoint& namePlace) {
+    for (std::size_t i = N; i-- > 0;) {
+        x = x - m - labelWidth;
+        labels[i] = {x, m};
+    }
+    x = x - m - name.Width;
+    namePlace = {x, Centred(innerHeight, name.Height)};
+    x = x - m;
+}
+
 }  // namespace
 
 MessageBarLayout LayOutMessageBar(const MessageBarDesign& d) {
@@ -32,27 +46,9 @@ MessageBarLayout LayOutMessageBar(const MessageBarDesign& d) {
     const double m = (d.Inner.Height - d.Button.Height) / 2;
     l.Margin = m;
     double x = d.Inner.Width;
-    for (int i = IndicatorCount - 1; i >= 0; --i) {
-        x = x - m - d.Button.Width;
-        l.Buttons[i] = {x, m};
-    }
-    x = x - m - d.ButtonName.Width;
-    l.ButtonName = {x, Centred(d.Inner.Height, d.ButtonName.Height)};
-    x = x - m;
-    for (int i = ColorCount - 1; i >= 0; --i) {
-        x = x - m - d.Color.Width;
-        l.Colors[i] = {x, m};
-    }
-    x = x - m - d.ColorName.Width;
-    l.ColorName = {x, Centred(d.Inner.Height, d.ColorName.Height)};
-    x = x - m;
-    for (int i = WidthCount - 1; i >= 0; --i) {
-        x = x - m - d.Width.Width;
-        l.Widths[i] = {x, m};
-    }
-    x = x - m - d.WidthName.Width;
-    l.WidthName = {x, Centred(d.Inner.Height, d.WidthName.Height)};
-    x = x - m;
+    PlaceGroup(x, m, d.Button.Width, l.Buttons, d.ButtonName, d.Inner.Height, l.ButtonName);
+    PlaceGroup(x, m, d.Color.Width, l.Colors, d.ColorName, d.Inner.Height, l.ColorName);
+    PlaceGroup(x, m, d.Width.Width, l.Widths, d.WidthName, d.Inner.Height, l.WidthName);
     l.HelpBox = {0, 0, std::max(0.0, x - m), d.Inner.Height};
     l.Help.Top = Centred(l.HelpBox.Height, d.HelpHeight);
     l.Help.Left = l.Help.Top;
