@@ -55,6 +55,7 @@ bool CalibrationRun::ReadTouch() {
 void CalibrationRun::RunCalibration(std::int32_t mode) {
     State.Samples = Readings{};
     State.OldCalibration = link_.Config.CalibrationData;
+    breakConfirmed_ = false;
     common::HideCursor(cursor_);
     if (ReadTouch()) {
         screen_.ShowLiftPrompt("START CALIBRATION!");
@@ -65,7 +66,9 @@ void CalibrationRun::RunCalibration(std::int32_t mode) {
         } while (ReadTouch());
     }
     screen_.SetTouchIndicator(false);
-    State.BreakRequested = false;
+    // What the wait leaves behind is a countdown run out on the held finger,
+    // not the user's choice: a break confirmed meanwhile still ends the run.
+    State.BreakRequested = breakConfirmed_;
 
     int result = 1;
     if (mode == CornerMode) {
@@ -244,6 +247,7 @@ void CalibrationRun::HandleBreakKey(int key) {
     const int answer =
         common::AskYesNo(boxes_, BreakQuestion, common::box::DefaultButton2, CalibrationTitle);
     State.BreakRequested = answer == common::box::ResultYes;
+    breakConfirmed_ = State.BreakRequested;
     common::HideCursor(cursor_);
     screen_.SetPromptShown(true);
     // A point already taken waits only for the lift-off: bringing back its

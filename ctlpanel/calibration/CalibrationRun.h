@@ -101,6 +101,8 @@ private:
     std::string programTitle_;
     // The current point is in and only its lift-off is awaited.
     bool currentAccepted_ = false;
+    // The last break question was answered Yes.
+    bool breakConfirmed_ = false;
 };
 
 }  // namespace ctlpanel::calibration

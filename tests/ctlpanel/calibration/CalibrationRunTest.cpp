@@ -236,25 +236,59 @@ TEST_F(CalibrationRunTest, APanelTouchedAtTheStartIsWaitedForWithoutACountdown) 
     EXPECT_EQ(run.State.NewCalibration, CornerResult);
 }
 
-TEST_F(CalibrationRunTest, EscAnsweredYesDuringTheStartWaitDoesNotEndTheRun) {
-    Script(touch::Join({{TouchSample{300, 300, true, 3, 1}}, CornerTaps}));
-    screen.onPump = [this, pressed = false]() mutable {
-        if (!pressed) {
-            pressed = true;
-            run.HandleBreakKey(27);
-        }
+TEST_F(CalibrationRunTest, DuringTheStartWaitOnlyAConfirmedBreakEndsTheRun) {
+    struct Case {
+        const char* name;
+        int answer;
+        bool expireWhileHeld;  // the countdown the answer started runs out on the held finger
+        Sends sent;
     };
-    answers = {common::box::ResultYes};
-    run.Load(1024, 768);
-    Firmware().ClearReceived();
-    run.RunCalibration(CornerMode);
-    EXPECT_EQ(Sent(), (Sends{"action 3", "action 0", "action 5", "action 5", "action 5", "action 5",
-                             "write 1", "action 0"}));
-    // The countdown the answer started is started again by the first point.
-    const auto first = std::find(screen.log.begin(), screen.log.end(), "cross 1");
-    ASSERT_NE(first, screen.log.end());
-    EXPECT_NE(std::find(screen.log.begin(), first, "start countdown"), first);
-    EXPECT_NE(std::find(first, screen.log.end(), "start countdown"), screen.log.end());
+    const Sends completed = {"action 3", "action 0", "action 5", "action 5",
+                             "action 5", "action 5", "write 1",  "action 0"};
+    const std::vector<Case> cases = {
+        {"Esc answered Yes", common::box::ResultYes, false, {"action 3", "action 0", "action 4"}},
+        {"Esc answered No, countdown ran out", common::box::ResultNo, true, completed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        // A window of its own for each case, as every opening has.
+        CalibrationRun fresh{link, boxes, cursor, screen, "Tactilis Console"};
+        screen.state = &fresh.State;
+        seenBoxes.clear();
+        screen.log.clear();
+        Script(touch::Join({{TouchSample{300, 300, true, 30, 1}}, CornerTaps}));
+        bool expired = false;
+        screen.onPump = [&, pressed = false]() mutable {
+            if (!pressed) {
+                pressed = true;
+                fresh.HandleBreakKey(27);
+            } else if (c.expireWhileHeld && fresh.State.CurrentPoint == 0) {
+                screen.Tick();
+                expired = expired || fresh.State.BreakRequested;
+            }
+        };
+        answers = {c.answer};
+        fresh.Load(1024, 768);
+        Firmware().ClearReceived();
+        fresh.RunCalibration(CornerMode);
+        screen.onPump = {};
+        screen.state = &run.State;
+        EXPECT_EQ(expired, c.expireWhileHeld);
+        EXPECT_EQ(Sent(), c.sent);
+        if (c.answer == common::box::ResultYes) {
+            EXPECT_EQ(ControllerCalibration(), old);
+            EXPECT_EQ(seenBoxes.size(), 1u);
+        } else {
+            EXPECT_EQ(fresh.State.NewCalibration, CornerResult);
+        }
+        EXPECT_TRUE(cursor.Visible());
+        // The countdown the answer started is started again by the first point.
+        const auto first = std::find(screen.log.begin(), screen.log.end(), "cross 1");
+        ASSERT_NE(first, screen.log.end());
+        EXPECT_NE(std::find(screen.log.begin(), first, "start countdown"), first);
+        EXPECT_NE(std::find(first, screen.log.end(), "start countdown"), screen.log.end());
+    }
 }
 
 TEST_F(CalibrationRunTest, ABreakEndsTheRunWithoutWritingAnything) {
