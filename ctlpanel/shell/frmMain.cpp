@@ -303,6 +303,8 @@ void frmMain::Validated(const std::string& line) {
 }
 
 void frmMain::OpenPanelWindow(PanelWindow which) {
+    // Loading the window is part of opening it.
+    BusyPointer busy(*this);
     QWidget* window = CreatePanelWindow(panel_, which);
     if (window == nullptr) {
         panel_.Common.Boxes.Show(

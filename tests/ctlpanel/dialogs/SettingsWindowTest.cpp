@@ -110,6 +110,48 @@ TEST_F(SettingsWindowTest, EachButtonShowsItsWindowInsteadOfTheMainWindowWithThe
     EXPECT_TRUE(boxes.empty());
 }
 
+// Notes, for each control a window being built gets, whether the main window
+// shows the hourglass at that moment.
+class PointerWhileBuilt : public QObject {
+public:
+    PointerWhileBuilt(const QWidget& main, const char* window) : main_(main), window_(window) {
+        qApp->installEventFilter(this);
+    }
+    ~PointerWhileBuilt() override { qApp->removeEventFilter(this); }
+
+    int controls = 0, underHourglass = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded && watched->objectName() == window_) {
+            ++controls;
+            underHourglass += main_.cursor().shape() == Qt::WaitCursor;
+        }
+        return false;
+    }
+
+private:
+    const QWidget& main_;
+    QString window_;
+};
+
+TEST_F(SettingsWindowTest, TheMainWindowShowsTheHourglassWhileAWindowLoads) {
+    StartWith();
+    for (const WindowCase& c : Windows()) {
+        SCOPED_TRACE(c.name);
+        QPointer<SettingsWindow> window;
+        {
+            PointerWhileBuilt seen(*main, c.name);
+            window = OpenWindow(c);
+            ASSERT_GT(seen.controls, 0);
+            EXPECT_EQ(seen.underHourglass, seen.controls);
+        }
+        ASSERT_FALSE(window.isNull());
+        EXPECT_EQ(main->cursor().shape(), Qt::ArrowCursor) << "the pointer is normal again";
+        window->cmdCandel->click();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(SettingsWindowTest, OkWithApplyDisabledSendsNothingAndReturnsToTheMainWindow) {
     StartWith();
     for (const WindowCase& c : Windows()) {
