@@ -13,6 +13,7 @@
 
 #include "autoapply/Editor.h"
 #include "common/Branding.h"
+#include "common/BusyPointer.h"
 #include "common/DesignFont.h"
 #include "common/DoubleClickInterval.h"
 #include "common/ProgramIcon.h"
@@ -29,14 +30,6 @@ namespace {
 constexpr const char* VersionText = "1.0.0-USB";
 const QColor TestOffColour(250, 250, 250);
 const QColor TestOnColour(0, 0, 255);
-
-// The hourglass for as long as the scope lasts.
-struct Hourglass {
-    Hourglass() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 void SetColour(QWidget& widget, QPalette::ColorRole role, const QColor& colour) {
     QPalette palette = widget.palette();
@@ -297,7 +290,7 @@ bool frmMain::Load() {
 
     bool loaded = false;
     {
-        Hourglass busy;
+        common::Hourglass busy;
         loaded = common::LoadInstallRecord(program_.Install);
     }
     if (!loaded) {
@@ -305,7 +298,7 @@ bool frmMain::Load() {
                              program_.Title);
         return false;
     }
-    Hourglass busy;
+    common::Hourglass busy;
     if (!LoadDoubleClick(program_)) {
         program_.Settings = DoubleClickSettings{};
     }
@@ -348,7 +341,7 @@ void frmMain::UpdateApplyState() {
 }
 
 void frmMain::Apply() {
-    Hourglass busy;
+    common::Hourglass busy;
     program_.Settings = DoubleClickSettings{hscTT->value(), hscWW->value(), hscHH->value()};
     ApplyDoubleClick(program_);
     ShowLiveSettings();
@@ -376,7 +369,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmMain::OpenAbout() {
-    Hourglass busy;
+    common::Hourglass busy;
     hide();
     auto* about = new common::frmAbout(program_.Common, program_.Install.Record);
     about->setAttribute(Qt::WA_DeleteOnClose);

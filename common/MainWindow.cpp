@@ -1,12 +1,11 @@
 #include "common/MainWindow.h"
 
-#include <QCursor>
-#include <QGuiApplication>
+#include "common/BusyPointer.h"
 
 namespace common {
 
 void ReturnToMain(MainWindowSlot& main) {
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const Hourglass busy;
     if (main.Window.isNull() && main.Create) {
         main.Window = main.Create();
     }
@@ -15,7 +14,6 @@ void ReturnToMain(MainWindowSlot& main) {
         main.Window->activateWindow();
         main.Window->setFocus();
     }
-    QGuiApplication::restoreOverrideCursor();
 }
 
 }  // namespace common

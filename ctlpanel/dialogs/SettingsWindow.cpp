@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "common/Branding.h"
+#include "common/BusyPointer.h"
 #include "common/DesignFont.h"
 #include "common/MainWindow.h"
 #include "common/ProgramIcon.h"
@@ -20,18 +21,6 @@ namespace ctlpanel::dialogs {
 namespace {
 
 constexpr double ButtonWidth = 1215, ButtonHeight = 495, ButtonGap = 105;
-
-// The hourglass over one window while it works.
-class BusyPointer {
-public:
-    explicit BusyPointer(QWidget& window) : window_(window) { window_.setCursor(Qt::WaitCursor); }
-    ~BusyPointer() { window_.unsetCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    QWidget& window_;
-};
 
 QFont ControlFont() {
     return common::DesignFont(QStringLiteral("MS Sans Serif"), 8.25, false);
@@ -101,7 +90,7 @@ void SettingsWindow::Refresh() {
 }
 
 void SettingsWindow::Apply() {
-    BusyPointer busy(*this);
+    common::BusyPointer busy(*this);
     const std::optional<std::string> summary = Model().Apply();
     if (summary) {
         QWidget* main = panel_.Common.Main.Window.data();
@@ -119,14 +108,14 @@ void SettingsWindow::Ok() {
     if (cmdApply->isEnabled()) {
         Apply();
     }
-    BusyPointer busy(*this);
+    common::BusyPointer busy(*this);
     Model().Ok();
     accept();
 }
 
 void SettingsWindow::reject() {
     // Cancel, Esc and the window manager's close all end here.
-    BusyPointer busy(*this);
+    common::BusyPointer busy(*this);
     Model().Cancel();
     QDialog::reject();
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "common/Branding.h"
+#include "common/BusyPointer.h"
 #include "common/DesignFont.h"
 #include "common/MessageBoxes.h"
 #include "common/ProgramIcon.h"
@@ -15,20 +16,6 @@
 #include "ctlpanel/link/ControllerDiscovery.h"
 
 namespace ctlpanel::link {
-
-namespace {
-
-// The hourglass over one window while it works.
-class BusyPointer {
-public:
-    explicit BusyPointer(QWidget& window) : window_(window) { window_.setCursor(Qt::WaitCursor); }
-    ~BusyPointer() { window_.unsetCursor(); }
-
-private:
-    QWidget& window_;
-};
-
-}  // namespace
 
 frmUsbDevice::frmUsbDevice(ControllerLink& link, common::CommonContext& common,
                            const common::InstallRecord& record, const std::string& programTitle)
@@ -159,7 +146,7 @@ void frmUsbDevice::Validate() {
         common::ShowErrorBox(common_.Boxes, result.Message, DeviceSelection::ValidateTitle);
         return;
     }
-    BusyPointer busy(*this);
+    common::BusyPointer busy(*this);
     const std::string line = selection_.SelectedLine();
     hide();
     if (Validated) {

@@ -23,7 +23,7 @@ QWidget* CreatePanelWindow(ControlPanel& panel, PanelWindow which) {
         case PanelWindow::TouchTest:
             return new touchtest::frmTest(panel.Link, panel.Common);
     }
-    return nullptr;
+    return nullptr;  // not reached: each button has its window
 }
 
 }  // namespace ctlpanel::shell

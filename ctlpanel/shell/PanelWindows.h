@@ -10,7 +10,7 @@ struct ControlPanel;
 // only here.
 enum class PanelWindow { VirtualButton, FeedbackSound, SleepTime, Calibration, TouchTest };
 
-// A new window for the button, or null when this build has none for it.
+// A new window for the button.
 QWidget* CreatePanelWindow(ControlPanel& panel, PanelWindow which);
 
 }  // namespace ctlpanel::shell

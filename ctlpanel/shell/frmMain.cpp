@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "common/Branding.h"
+#include "common/BusyPointer.h"
 #include "common/DesignFont.h"
 #include "common/FileExists.h"
 #include "common/MainWindow.h"
@@ -62,16 +63,6 @@ QLabel* Summary(QWidget& window, const char* name, const char* designed, double 
     label->adjustSize();
     return label;
 }
-
-// The hourglass over a window while it works.
-class BusyPointer {
-public:
-    explicit BusyPointer(QWidget& window) : window_(window) { window_.setCursor(Qt::WaitCursor); }
-    ~BusyPointer() { window_.unsetCursor(); }
-
-private:
-    QWidget& window_;
-};
 
 }  // namespace
 
@@ -160,7 +151,7 @@ bool frmMain::Load() {
 
     bool loaded = false;
     {
-        BusyPointer busy(*this);
+        common::BusyPointer busy(*this);
         loaded = common::LoadInstallRecord(panel_.Install);
     }
     if (!loaded) {
@@ -178,7 +169,7 @@ bool frmMain::Load() {
     panel_.Common.SupportPicturePath = support.SupportPicturePath;
 
     {
-        BusyPointer busy(*this);
+        common::BusyPointer busy(*this);
         FillOptionTexts(panel_.Options);
         const bool read = common::ReadCalibrationMode(panel_.Install);
         panel_.Install.CalibrationMode =
@@ -278,7 +269,7 @@ void frmMain::Unload() {
 }
 
 void frmMain::ShowInstead(QWidget* window) {
-    BusyPointer busy(*this);
+    common::BusyPointer busy(*this);
     window->show();
     window->activateWindow();
     hide();
@@ -304,14 +295,8 @@ void frmMain::Validated(const std::string& line) {
 
 void frmMain::OpenPanelWindow(PanelWindow which) {
     // Loading the window is part of opening it.
-    BusyPointer busy(*this);
+    common::BusyPointer busy(*this);
     QWidget* window = CreatePanelWindow(panel_, which);
-    if (window == nullptr) {
-        panel_.Common.Boxes.Show(
-            {ProgramTitle, "This window is not part of this version of the control panel yet.",
-             common::box::OkOnly});
-        return;
-    }
     window->setAttribute(Qt::WA_DeleteOnClose);
     ShowInstead(window);
 }

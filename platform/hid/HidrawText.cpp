@@ -2,23 +2,12 @@
 
 #include <limits>
 
+#include "platform/HexDigits.h"
+
 namespace platform::hid::hidraw {
 namespace {
 
 constexpr char32_t Replacement = 0xfffd;
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 // One code point from the front of text; consumes at least one byte.
 char32_t NextCodePoint(std::string_view& text) {
@@ -90,18 +79,11 @@ std::optional<std::uint16_t> ParseHex16(std::string_view text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
         text.remove_suffix(1);
     }
-    if (text.empty() || text.size() > 4) {
+    const std::optional<std::uint32_t> value = ParseHexDigits(text, 4);
+    if (!value) {
         return std::nullopt;
     }
-    unsigned value = 0;
-    for (char c : text) {
-        const int digit = HexDigit(c);
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        value = value * 16 + static_cast<unsigned>(digit);
-    }
-    return static_cast<std::uint16_t>(value);
+    return static_cast<std::uint16_t>(*value);
 }
 
 std::string_view AttributeValue(std::string_view text) {

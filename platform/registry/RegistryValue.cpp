@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/HexDigits.h"
 #include "platform/registry/Registry.h"
 
 namespace platform::registry {
@@ -28,33 +29,13 @@ void SkipBlanks(std::string_view& text) {
     }
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // 1 to 8 hex digits, nothing else.
 bool ParseHexNumber(std::string_view text, std::uint32_t& number) {
-    if (text.empty() || text.size() > 8) {
-        return false;
+    const std::optional<std::uint32_t> value = ParseHexDigits(text, 8);
+    if (value) {
+        number = *value;
     }
-    number = 0;
-    for (char c : text) {
-        const int digit = HexDigit(c);
-        if (digit < 0) {
-            return false;
-        }
-        number = number << 4 | static_cast<std::uint32_t>(digit);
-    }
-    return true;
+    return value.has_value();
 }
 
 // A quoted text with \\ and \" as its only escapes; consumes it from `text`.

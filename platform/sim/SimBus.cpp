@@ -152,33 +152,38 @@ bool SimBus::GetProductString(hid::HidHandle handle, std::uint8_t* buffer, std::
     return true;
 }
 
-bool SimBus::GetFeature(hid::HidHandle handle, std::uint8_t* buffer, std::size_t length) {
+SimController* SimBus::FeatureTarget(hid::HidHandle handle) {
     Plugged* p = Live(handle);
     if (p == nullptr) {
-        return false;
+        return nullptr;
     }
     if (p->Device.Faults.FeatureError != 0) {
-        return Fail(p->Device.Faults.FeatureError);
+        Fail(p->Device.Faults.FeatureError);
+        return nullptr;
     }
     if (!p->Device.Firmware) {
-        return Fail(EPIPE);
+        // Not a controller: feature requests stall.
+        Fail(EPIPE);
+        return nullptr;
     }
-    const int error = p->Device.Firmware->GetFeature(buffer, length);
+    return p->Device.Firmware.get();
+}
+
+bool SimBus::GetFeature(hid::HidHandle handle, std::uint8_t* buffer, std::size_t length) {
+    SimController* firmware = FeatureTarget(handle);
+    if (firmware == nullptr) {
+        return false;
+    }
+    const int error = firmware->GetFeature(buffer, length);
     return error == 0 || Fail(error);
 }
 
 bool SimBus::SetFeature(hid::HidHandle handle, const std::uint8_t* buffer, std::size_t length) {
-    Plugged* p = Live(handle);
-    if (p == nullptr) {
+    SimController* firmware = FeatureTarget(handle);
+    if (firmware == nullptr) {
         return false;
     }
-    if (p->Device.Faults.FeatureError != 0) {
-        return Fail(p->Device.Faults.FeatureError);
-    }
-    if (!p->Device.Firmware) {
-        return Fail(EPIPE);
-    }
-    const int error = p->Device.Firmware->SetFeature(buffer, length);
+    const int error = firmware->SetFeature(buffer, length);
     return error == 0 || Fail(error);
 }
 

@@ -57,6 +57,8 @@ private:
 
     // The device behind an open handle while it is still plugged in; sets the error otherwise.
     Plugged* Live(hid::HidHandle handle);
+    // The firmware that answers feature requests on handle; sets the error otherwise.
+    SimController* FeatureTarget(hid::HidHandle handle);
     bool Fail(int error);
     void Changed(Change change, const std::string& path);
 

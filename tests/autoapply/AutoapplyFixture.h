@@ -18,6 +18,7 @@
 #include "platform/desktop/LiveDoubleClick.h"
 #include "platform/registry/Registry.h"
 #include "support/QtApplication.h"
+#include "support/RecordingBoxes.h"
 #include "support/TempDir.h"
 
 inline std::string ReadText(const std::string& path) {
@@ -76,20 +77,6 @@ public:
     std::map<std::uint32_t, std::int32_t> values;
 };
 
-// Every box is kept; each is answered with its default button.
-class RecordedBoxes : public common::BoxAnswerer {
-public:
-    explicit RecordedBoxes(std::vector<common::BoxRequest>& seen) : seen_(seen) {}
-    void Beep() override {}
-    int Answer(const common::BoxRequest& request) override {
-        seen_.push_back(request);
-        return common::DefaultResult(request.Style);
-    }
-
-private:
-    std::vector<common::BoxRequest>& seen_;
-};
-
 inline const std::string InstallPath = "SOFTWARE\\Morvane\\TouchScreen\\Ulvin";
 inline const std::string MousePath = "Control Panel\\Mouse";
 
@@ -105,7 +92,7 @@ protected:
         : registry(platform::registry::RegistryLocations{dir.File("machine.reg"),
                                                          dir.File("user/user.reg")}),
           installation(registry),
-          context(common::MessageBoxes(std::make_unique<RecordedBoxes>(boxes))),
+          context(common::MessageBoxes(std::make_unique<RecordingBoxes>(boxes))),
           program(installation, context, live, "Tactilis Autoload") {
         for (const char* name : {"VenderName", "VenderStyle", "InstallPath", "WindowsPath",
                                  "SystemPath", "HardwareID"}) {

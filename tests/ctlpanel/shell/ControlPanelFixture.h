@@ -17,21 +17,8 @@
 #include "platform/notify/SimNotifier.h"
 #include "platform/sim/SimBus.h"
 #include "support/QtApplication.h"
+#include "support/RecordingBoxes.h"
 #include "support/TempDir.h"
-
-// Every box is kept and answered with its default button, so no test waits.
-class RecordingBoxes : public common::BoxAnswerer {
-public:
-    explicit RecordingBoxes(std::vector<common::BoxRequest>& seen) : seen_(seen) {}
-    void Beep() override {}
-    int Answer(const common::BoxRequest& request) override {
-        seen_.push_back(request);
-        return common::DefaultResult(request.Style);
-    }
-
-private:
-    std::vector<common::BoxRequest>& seen_;
-};
 
 // The control panel on a simulated bus, with an installation record in a
 // registry file of its own and a scripted desktop.

@@ -13,24 +13,11 @@
 #include "common/CommonContext.h"
 #include "ctlpanel/touchtest/frmTest.h"
 #include "support/QtApplication.h"
+#include "support/RecordingBoxes.h"
 
 using namespace ctlpanel::touchtest;
 
 namespace {
-
-// Boxes are kept and answered with their default; the test window should meet none.
-class CountingBoxes : public common::BoxAnswerer {
-public:
-    explicit CountingBoxes(int& count) : count_(count) {}
-    void Beep() override {}
-    int Answer(const common::BoxRequest& request) override {
-        ++count_;
-        return common::DefaultResult(request.Style);
-    }
-
-private:
-    int& count_;
-};
 
 const QColor Blue(0, 0, 255);
 const QColor White(255, 255, 255);
@@ -45,7 +32,7 @@ protected:
     void SetUp() override {
         Open(2);
         context = std::make_unique<common::CommonContext>(
-            common::MessageBoxes(std::make_unique<CountingBoxes>(boxCount)));
+            common::MessageBoxes(std::make_unique<RecordingBoxes>(boxes)));
         main = std::make_unique<QWidget>();
         context->Main.Window = main.get();
         window = std::make_unique<frmTest>(Link(), *context);
@@ -56,7 +43,7 @@ protected:
 
     void TearDown() override {
         window.reset();
-        EXPECT_EQ(boxCount, 0);
+        EXPECT_EQ(boxes.size(), 0u);
     }
 
     QImage Picture() const { return window->picHome->Picture(); }
@@ -101,7 +88,7 @@ protected:
     static QColor BackOf(const QLabel& l) { return l.palette().color(QPalette::Window); }
     static bool Bordered(const QLabel& l) { return l.frameShape() != QFrame::NoFrame; }
 
-    int boxCount = 0;
+    std::vector<common::BoxRequest> boxes;
     std::unique_ptr<common::CommonContext> context;
     std::unique_ptr<QWidget> main;
     std::unique_ptr<frmTest> window;
