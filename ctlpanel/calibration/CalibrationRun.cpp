@@ -90,7 +90,7 @@ void CalibrationRun::RunCalibration(std::int32_t mode) {
 
     int result = 1;
     if (lost_) {
-        // Nothing to capture from.
+        result = 1;  // nothing left to capture from
     } else if (mode == CornerMode) {
         result = CalibrateCorners();
     } else if (mode == EdgeMode) {
