@@ -89,13 +89,13 @@ int main(int argc, char** argv) {
     link.Connection.SelectedIndex = selected;
     link.Connection.SelectedDevInst = link.Devices.Rows[static_cast<std::size_t>(selected)].DevInst;
     if (!OpenController(link)) {
-        std::fprintf(stderr, "Fail to Open USB Device! ( %s )\n", LastErrorText(*bus).c_str());
+        std::fprintf(stderr, "Fail to Open USB Device! ( %s )\n", LastErrorText(link).c_str());
         return 1;
     }
     const bool read = ReadConfig(link);
     if (!read) {
         std::fprintf(stderr, "Fail to read the configuration of device #%u ( %s )\n",
-                     link.Connection.SelectedDevInst, LastErrorText(*bus).c_str());
+                     link.Connection.SelectedDevInst, LastErrorText(link).c_str());
     } else {
         std::printf("Settings of device #%u:\n", link.Connection.SelectedDevInst);
         PrintConfig(link.Config);

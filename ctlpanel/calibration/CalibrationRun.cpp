@@ -45,10 +45,24 @@ void CalibrationRun::Unload() {
     }
 }
 
-bool CalibrationRun::ReadTouch() {
-    if (!link::ReadTouchStatus(link_)) {
-        return false;
+bool CalibrationRun::ReadStatus() {
+    if (link::ReadTouchStatus(link_)) {
+        return true;
     }
+    if (!lost_ && link::ControllerGone(link_)) {
+        lost_ = true;
+        lostError_ = link::LastErrorText(link_);
+        State.BreakRequested = true;
+    }
+    return false;
+}
+
+bool CalibrationRun::TouchedNow() {
+    return ReadStatus() && link_.Status.TouchDown;
+}
+
+bool CalibrationRun::StillHeld() {
+    ReadStatus();
     return link_.Status.TouchDown;
 }
 
@@ -56,22 +70,28 @@ void CalibrationRun::RunCalibration(std::int32_t mode) {
     State.Samples = Readings{};
     State.OldCalibration = link_.Config.CalibrationData;
     breakConfirmed_ = false;
+    lost_ = false;
     common::HideCursor(cursor_);
-    if (ReadTouch()) {
+    if (TouchedNow()) {
         screen_.ShowLiftPrompt("START CALIBRATION!");
         screen_.SetTouchIndicator(true);
         link::SendCalibrationAction(link_, action::TouchedAtStart);
         do {
             screen_.PumpEvents();
-        } while (ReadTouch());
+        } while (StillHeld() && !lost_);
     }
-    screen_.SetTouchIndicator(false);
-    // What the wait leaves behind is a countdown run out on the held finger,
-    // not the user's choice: a break confirmed meanwhile still ends the run.
-    State.BreakRequested = breakConfirmed_;
+    if (!lost_) {
+        screen_.SetTouchIndicator(false);
+        // What the wait leaves behind is a countdown run out on the held
+        // finger, not the user's choice: a break confirmed meanwhile still
+        // ends the run.
+        State.BreakRequested = breakConfirmed_;
+    }
 
     int result = 1;
-    if (mode == CornerMode) {
+    if (lost_) {
+        result = 1;  // nothing left to capture from
+    } else if (mode == CornerMode) {
         result = CalibrateCorners();
     } else if (mode == EdgeMode) {
         result = CalibrateEdges();
@@ -82,11 +102,15 @@ void CalibrationRun::RunCalibration(std::int32_t mode) {
         common::ShowCursorAgain(cursor_);
         return;
     }
-    if (result == 0) {
+    if (lost_) {
+        common::ShowCursorAgain(cursor_);
+        common::ShowErrorBox(boxes_, "Fail to Read From USB Device! ( " + lostError_ + " )",
+                             CalibrationTitle);
+    } else if (result == 0) {
         if (!ApplyNewCalibration()) {
             // Nothing to test and nothing to keep: the controller still has
             // the calibration it had, and so has the program's copy.
-            const std::string failure = link::LastErrorText(link_.Bus);
+            const std::string failure = link::LastErrorText(link_);
             link_.Config.CalibrationData = State.OldCalibration;
             common::ShowCursorAgain(cursor_);
             link::SendCalibrationAction(link_, action::Done);
@@ -103,7 +127,7 @@ void CalibrationRun::RunCalibration(std::int32_t mode) {
                 screen_.SetBusyPointer(false);
                 if (!restored) {
                     // The controller goes on with the new values; so does the copy.
-                    const std::string failure = link::LastErrorText(link_.Bus);
+                    const std::string failure = link::LastErrorText(link_);
                     link_.Config.CalibrationData = State.NewCalibration;
                     common::ShowErrorBox(boxes_,
                                          "Fail to restore old calibration! ( " + failure + " )",
@@ -163,10 +187,12 @@ int CalibrationRun::CapturePoint(std::int16_t point, const std::string& name) {
         bool touched = false;
         bool restart = false;
         while (!restart && !accepted) {
-            if (!ReadTouch()) {
+            if (!TouchedNow()) {
                 lastCounter = link_.Status.SampleCounter;
-                screen_.PumpEvents();
-                if (State.BreakRequested) {
+                if (!lost_) {
+                    screen_.PumpEvents();
+                }
+                if (Broken()) {
                     link::SendCalibrationAction(link_, action::NoPoint);
                     return 1;
                 }
@@ -206,13 +232,18 @@ int CalibrationRun::CapturePoint(std::int16_t point, const std::string& name) {
     screen_.DrawCrossMark(point, false);
     screen_.ShowLiftPrompt("NEXT STEP!");
     for (;;) {
-        if (!ReadTouch()) {
+        const bool held = StillHeld();
+        if (lost_) {
+            result = 1;
+            break;
+        }
+        if (!held) {
             screen_.SetTouchIndicator(false);
             result = 0;
             break;
         }
         screen_.PumpEvents();
-        if (State.BreakRequested) {
+        if (Broken()) {
             result = 1;
             break;
         }

@@ -86,11 +86,21 @@ public:
 
     CalibrationState State;
 
+    // The controller went from the bus during the run, which then ended as a break.
+    bool ControllerLost() const { return lost_; }
+
 private:
-    // A touch as the last reading gave it. A failed read counts as no touch,
-    // so that a controller that stops answering cannot hold a loop that
-    // pumps no events.
-    bool ReadTouch();
+    // One status read; false when it failed. A failure because the
+    // controller has gone ends the run: lost_ and BreakRequested are set.
+    bool ReadStatus();
+    // While waiting for a touch and while touched: a failed read counts as
+    // no touch, so that a controller that stops answering cannot hold a loop
+    // that pumps no events.
+    bool TouchedNow();
+    // While waiting for a lift-off: a failed read leaves the last reading, so
+    // a single lost answer is not taken for the finger going away.
+    bool StillHeld();
+    bool Broken() const { return State.BreakRequested || lost_; }
     int CalibrateSet(std::int32_t mode, std::int16_t firstPoint, const char* const names[4]);
     bool AutoButtonInPlay() const;
 
@@ -103,6 +113,9 @@ private:
     bool currentAccepted_ = false;
     // The last break question was answered Yes.
     bool breakConfirmed_ = false;
+    bool lost_ = false;
+    // Why the controller could not be read, as the read that found it gone said.
+    std::string lostError_;
 };
 
 }  // namespace ctlpanel::calibration

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ctlpanel/link/ControllerDiscovery.h"
 #include "ctlpanel/link/ControllerReports.h"
 
 namespace ctlpanel::dialogs {
@@ -37,11 +38,18 @@ int BarValue::Stepped(int direction, bool large) const {
 }
 
 std::optional<std::string> SettingsDialog::Apply() {
+    writeFailure_.clear();
     if (!ApplyEnabled()) {
         return std::nullopt;
     }
+    const link::ControllerConfig held = link_.Config;
     Store(link_.Config);
-    write_(link_);
+    if (!write_(link_)) {
+        link_.Config = held;
+        writeFailure_ = "Fail to Write To USB Device! ( " + link::LastErrorText(link_) + " )";
+        UpdateApply();
+        return std::nullopt;
+    }
     applyEnabled_ = false;
     Applied();
     return SummaryText();

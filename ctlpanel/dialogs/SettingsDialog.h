@@ -83,11 +83,16 @@ public:
     bool ApplyEnabled() const { return applyEnabled_ && !closed_; }
 
     // The summary text for the main window, or nothing (and nothing sent)
-    // while Apply is disabled. The write's result is not examined: a refused
-    // write leaves the dialog as a successful one does.
+    // while Apply is disabled. When the write fails, nothing either: the copy
+    // goes back to what the controller still holds, Apply stays enabled for
+    // another try, and WriteFailure() says why.
     std::optional<std::string> Apply();
-    // Applies when Apply is enabled; the dialog is closed afterwards.
+    // Applies when Apply is enabled; the dialog is closed afterwards, also
+    // when the write failed.
     std::optional<std::string> Ok();
+    // The error text of the last Apply's failed write; empty when it reached
+    // the controller or nothing was sent.
+    const std::string& WriteFailure() const { return writeFailure_; }
     // Closes without sending; pending changes are dropped.
     void Cancel() { closed_ = true; }
     bool Closed() const { return closed_; }
@@ -109,6 +114,7 @@ protected:
 
 private:
     WriteOperation write_;
+    std::string writeFailure_;
     bool applyEnabled_ = false;
     bool closed_ = false;
 };

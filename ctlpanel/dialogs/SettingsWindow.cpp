@@ -11,6 +11,7 @@
 #include "common/BusyPointer.h"
 #include "common/DesignFont.h"
 #include "common/MainWindow.h"
+#include "common/MessageBoxes.h"
 #include "common/ProgramIcon.h"
 #include "common/WindowPlacement.h"
 #include "ctlpanel/shell/ControlPanel.h"
@@ -91,25 +92,37 @@ void SettingsWindow::Refresh() {
 
 void SettingsWindow::Apply() {
     common::BusyPointer busy(*this);
-    const std::optional<std::string> summary = Model().Apply();
-    if (summary) {
-        QWidget* main = panel_.Common.Main.Window.data();
-        QLabel* label = main != nullptr
-                            ? main->findChild<QLabel*>(QString::fromLatin1(Model().SummaryLabel()))
-                            : nullptr;
-        if (label != nullptr) {
-            shell::frmMain::SetSummary(*label, *summary);
-        }
-    }
+    ShowApplied(Model().Apply());
     Refresh();
 }
 
+void SettingsWindow::ShowApplied(const std::optional<std::string>& summary) {
+    if (!summary) {
+        if (!Model().WriteFailure().empty()) {
+            common::ShowErrorBox(panel_.Common.Boxes, Model().WriteFailure(),
+                                 windowTitle().toStdString());
+        }
+        return;
+    }
+    QWidget* main = panel_.Common.Main.Window.data();
+    QLabel* label = main != nullptr
+                        ? main->findChild<QLabel*>(QString::fromLatin1(Model().SummaryLabel()))
+                        : nullptr;
+    if (label != nullptr) {
+        shell::frmMain::SetSummary(*label, *summary);
+    }
+}
+
 void SettingsWindow::Ok() {
+    // The model applies at most once here: after a failed write its Apply
+    // would be enabled again.
     if (cmdApply->isEnabled()) {
-        Apply();
+        common::BusyPointer busy(*this);
+        ShowApplied(Model().Ok());
+    } else {
+        Model().Ok();
     }
     common::BusyPointer busy(*this);
-    Model().Ok();
     accept();
 }
 

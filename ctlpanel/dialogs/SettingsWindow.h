@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
+#include <string>
 
 #include "common/WindowHeader.h"
 #include "ctlpanel/dialogs/SettingsDialog.h"
@@ -66,6 +68,9 @@ protected:
 private:
     void Apply();
     void Ok();
+    // The summary line in the main window after a write that went through,
+    // or the box that says why it did not.
+    void ShowApplied(const std::optional<std::string>& summary);
 
     bool unloaded_ = false;
 };

@@ -1,19 +1,42 @@
 #include "ctlpanel/link/ControllerCommands.h"
 
+#include <optional>
+
 namespace ctlpanel::link {
 namespace {
 
+bool Failed(ControllerLink& link, std::uint32_t error) {
+    link.LastError = error;
+    return false;
+}
+
+// Only a whole report is an answer: the bytes after a short one are whatever
+// the buffer held before.
 template <typename Buffer>
 bool GetFeatureReport(ControllerLink& link, Buffer& buffer, Command command) {
     buffer[1] = static_cast<std::uint8_t>(command);
-    return link.Bus.GetFeature(link.Connection.ControllerHandle, buffer.data(), buffer.size());
+    const std::optional<std::size_t> received =
+        link.Bus.GetFeature(link.Connection.ControllerHandle, buffer.data(), buffer.size());
+    if (!received) {
+        return Failed(link, link.Bus.LastError());
+    }
+    if (*received < buffer.size()) {
+        return Failed(link, platform::hid::ShortAnswerError);
+    }
+    return true;
+}
+
+bool Sent(ControllerLink& link, const std::uint8_t* buffer, std::size_t length) {
+    if (!link.Bus.SetFeature(link.Connection.ControllerHandle, buffer, length)) {
+        return Failed(link, link.Bus.LastError());
+    }
+    return true;
 }
 
 bool SetFeatureReport(ControllerLink& link, Command command) {
     EncodeConfig(link.Config, link.ConfigReport);
     link.ConfigReport[1] = static_cast<std::uint8_t>(command);
-    return link.Bus.SetFeature(link.Connection.ControllerHandle, link.ConfigReport.data(),
-                               link.ConfigReport.size());
+    return Sent(link, link.ConfigReport.data(), link.ConfigReport.size());
 }
 
 bool SetActionReport(ControllerLink& link, Command command) {
@@ -24,7 +47,7 @@ bool SetActionReport(ControllerLink& link, Command command) {
     Put32(&r[4], link.ActionValue);
     Put16(&r[8], link.TestTone);
     Put16(&r[10], link.TestDuration);
-    return link.Bus.SetFeature(link.Connection.ControllerHandle, r.data(), r.size());
+    return Sent(link, r.data(), r.size());
 }
 
 }  // namespace
@@ -71,6 +94,10 @@ bool PlayToneTest(ControllerLink& link, std::int16_t tone, std::int16_t duration
     link.TestTone = tone;
     link.TestDuration = duration;
     return SetActionReport(link, Command::ToneTest);
+}
+
+bool ControllerGone(const ControllerLink& link) {
+    return link.Connection.Removed || link.LastError == platform::hid::DeviceGoneError;
 }
 
 }  // namespace ctlpanel::link

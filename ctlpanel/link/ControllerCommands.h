@@ -8,7 +8,7 @@ namespace ctlpanel::link {
 
 // The eight controller operations. Each is one feature-report exchange with
 // the open controller on a fixed buffer; true when the exchange succeeded.
-// On failure the bus keeps its error for LastErrorText.
+// On failure link.LastError holds why, for LastErrorText.
 
 // Replaces the whole configuration copy, the controller's own bytes included.
 bool ReadConfig(ControllerLink& link);
@@ -25,5 +25,9 @@ bool ReadTouchStatus(ControllerLink& link);
 
 bool SendCalibrationAction(ControllerLink& link, std::int32_t value);
 bool PlayToneTest(ControllerLink& link, std::int16_t tone, std::int16_t duration);
+
+// After a failed operation: whether the open controller has gone from the
+// bus, so that nothing sent on this connection can reach it any more.
+bool ControllerGone(const ControllerLink& link);
 
 }  // namespace ctlpanel::link

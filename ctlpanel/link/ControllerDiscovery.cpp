@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "ctlpanel/link/ControllerCommands.h"
+
 namespace ctlpanel::link {
 
 using platform::hid::HidAttributes;
@@ -51,23 +53,65 @@ bool EnumerateControllers(ControllerLink& link, std::string& failureText) {
 }
 
 bool OpenController(ControllerLink& link) {
-    const std::int16_t index = link.Connection.SelectedIndex;
+    // One connection at a time: a handle still held would be lost.
+    CloseController(link);
+    ControllerConnection& connection = link.Connection;
+    const std::int16_t index = connection.SelectedIndex;
     if (index < 0 || index >= link.Devices.DeviceCount) {
-        link.Connection.ControllerHandle = InvalidHidHandle;
         return false;
     }
-    link.Connection.ControllerHandle = link.Bus.Open(
-        link.Devices.Rows[static_cast<std::size_t>(index)].DevicePath, OpenAccess::None);
-    return link.Connection.ControllerHandle != InvalidHidHandle;
+    const std::string& path = link.Devices.Rows[static_cast<std::size_t>(index)].DevicePath;
+    connection.ControllerHandle = link.Bus.Open(path, OpenAccess::None);
+    if (connection.ControllerHandle == InvalidHidHandle) {
+        link.LastError = link.Bus.LastError();
+        return false;
+    }
+    connection.OpenPath = path;
+    link.LastError = 0;
+    return true;
 }
 
 bool CloseController(ControllerLink& link) {
-    if (link.Connection.ControllerHandle == InvalidHidHandle) {
+    ControllerConnection& connection = link.Connection;
+    if (connection.ControllerHandle == InvalidHidHandle) {
         return false;
     }
-    const bool ok = link.Bus.Close(link.Connection.ControllerHandle);
-    link.Connection.ControllerHandle = InvalidHidHandle;
+    const bool ok = link.Bus.Close(connection.ControllerHandle);
+    connection.ControllerHandle = InvalidHidHandle;
+    connection.OpenPath.clear();
+    connection.Removed = false;
     return ok;
+}
+
+bool ReconnectController(ControllerLink& link) {
+    std::string failure;
+    if (!EnumerateControllers(link, failure)) {
+        link.LastError = link.Bus.LastError();
+        return false;
+    }
+    ControllerConnection& connection = link.Connection;
+    connection.SelectedIndex = -1;
+    for (std::int16_t i = 0; i < link.Devices.DeviceCount; ++i) {
+        if (link.Devices.Rows[static_cast<std::size_t>(i)].DevInst == connection.SelectedDevInst) {
+            connection.SelectedIndex = i;
+            break;
+        }
+    }
+    if (connection.SelectedIndex < 0) {
+        CloseController(link);
+        link.LastError = platform::hid::DeviceGoneError;
+        return false;
+    }
+    if (!OpenController(link)) {
+        return false;
+    }
+    if (!ReadConfig(link)) {
+        const std::uint32_t error = link.LastError;
+        CloseController(link);
+        link.LastError = error;
+        return false;
+    }
+    return true;
 }
 
 std::string ReadProductString(platform::hid::HidBus& bus, HidHandle handle) {
@@ -98,6 +142,10 @@ std::string ErrorCodeText(std::uint32_t code) {
 
 std::string LastErrorText(const platform::hid::HidBus& bus) {
     return ErrorCodeText(bus.LastError());
+}
+
+std::string LastErrorText(const ControllerLink& link) {
+    return ErrorCodeText(link.LastError);
 }
 
 }  // namespace ctlpanel::link

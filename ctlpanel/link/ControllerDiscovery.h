@@ -12,10 +12,16 @@ namespace ctlpanel::link {
 // failureText, and the table stays as it was.
 bool EnumerateControllers(ControllerLink& link, std::string& failureText);
 
-// Opens the row at SelectedIndex, with no more access than feature reports need.
+// Opens the row at SelectedIndex, with no more access than feature reports
+// need; a connection still open is closed first.
 bool OpenController(ControllerLink& link);
 // True when a handle was open and closed without error.
 bool CloseController(ControllerLink& link);
+// After the open controller went away: enumerates, opens the controller
+// with SelectedDevInst again if it is back, and reads its configuration
+// afresh. False, with link.LastError, when it is not there or does not
+// answer; no connection is open then.
+bool ReconnectController(ControllerLink& link);
 
 // The product name of an open device, one character per UTF-16 unit taken
 // from its low byte as Latin-1, in UTF-8; empty when it cannot be read.
@@ -23,6 +29,8 @@ std::string ReadProductString(platform::hid::HidBus& bus, platform::hid::HidHand
 
 // "Error: " and the bus's last error in upper-case hexadecimal, then "h".
 std::string LastErrorText(const platform::hid::HidBus& bus);
+// The same for the last operation on the controller that failed.
+std::string LastErrorText(const ControllerLink& link);
 std::string ErrorCodeText(std::uint32_t code);
 
 }  // namespace ctlpanel::link

@@ -33,6 +33,11 @@ struct ControllerConnection {
     platform::hid::HidHandle ControllerHandle = platform::hid::InvalidHidHandle;
     std::int16_t SelectedIndex = -1;
     std::uint32_t SelectedDevInst = 0;
+    // The path the open handle was opened on, and whether a removal of that
+    // path has been notified since: the handle then answers nothing again,
+    // even when a device is plugged back in there.
+    std::string OpenPath;
+    bool Removed = false;
 };
 
 // Everything the program knows of the controllers for the run: the report
@@ -55,6 +60,9 @@ struct ControllerLink {
 
     DeviceTable Devices;
     ControllerConnection Connection;
+    // The error of the last operation that failed: the bus's own, or
+    // ShortAnswerError for a report that came back short.
+    std::uint32_t LastError = 0;
 
     // Called at the end of every completed enumeration; the device dialog
     // redraws its list from it while it is visible.

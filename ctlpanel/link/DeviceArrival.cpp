@@ -39,6 +39,12 @@ bool DeviceArrival::eventFilter(QObject* watched, QEvent* event) {
         const bool arrivalOrRemoval = change->kind() == DeviceChangeEvent::Kind::Arrival ||
                                       change->kind() == DeviceChangeEvent::Kind::RemoveComplete;
         if (arrivalOrRemoval && change->interfaceClass() == platform::notify::HidInterfaceClass) {
+            ControllerConnection& connection = link_.Connection;
+            if (change->kind() == DeviceChangeEvent::Kind::RemoveComplete &&
+                connection.ControllerHandle != platform::hid::InvalidHidHandle &&
+                change->name().toStdString() == connection.OpenPath) {
+                connection.Removed = true;
+            }
             std::string failure;
             if (!EnumerateControllers(link_, failure) && EnumerationFailed) {
                 EnumerationFailed(failure);

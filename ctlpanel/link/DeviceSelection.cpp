@@ -84,9 +84,9 @@ DeviceSelection::Validation DeviceSelection::Validate() {
         return result;
     }
     if (!OpenController(link_)) {
-        result.Message = "Fail to Open USB Device! ( " + LastErrorText(link_.Bus) + " )";
+        result.Message = "Fail to Open USB Device! ( " + LastErrorText(link_) + " )";
     } else if (!ReadConfig(link_)) {
-        result.Message = "Fail to Read From USB Device! ( " + LastErrorText(link_.Bus) + " )";
+        result.Message = "Fail to Read From USB Device! ( " + LastErrorText(link_) + " )";
     } else {
         result.Ok = true;
         return result;

@@ -1,6 +1,7 @@
 #include "ctlpanel/touchtest/TestState.h"
 
 #include "ctlpanel/link/ControllerCommands.h"
+#include "ctlpanel/link/ControllerDiscovery.h"
 
 namespace ctlpanel::touchtest {
 
@@ -24,23 +25,35 @@ std::optional<TestState::Activation> TestState::Activate(link::ControllerLink& l
     activated_ = true;
     savedButtonMode_ = link.Config.ButtonMode;
     link.Config.ButtonMode = DragDropMode;
-    link::WriteButtonMode(link);  // a refusal leaves the test usable in whatever mode
+    // A refusal leaves the test usable in whatever mode.
+    dragDropSent_ = link::WriteButtonMode(link);
     Activation selected;
     selected.Width = SelectWidth(1);
     selected.Color = SelectColor(3);
     return selected;
 }
 
-void TestState::Unload(link::ControllerLink& link) {
-    if (unloaded_) {
-        return;
+bool TestState::Unload(link::ControllerLink& link) {
+    if (unloaded_ || !savedButtonMode_) {
+        unloaded_ = true;
+        return true;
     }
     unloaded_ = true;
-    if (!savedButtonMode_) {
-        return;
-    }
     link.Config.ButtonMode = *savedButtonMode_;
-    link::WriteButtonMode(link);
+    if (link::WriteButtonMode(link) || !dragDropSent_) {
+        // Nothing to give back when the controller never took the test's mode.
+        return true;
+    }
+    std::uint8_t held = DragDropMode;
+    if (link::ControllerGone(link) && link::ReconnectController(link)) {
+        held = link.Config.ButtonMode;
+        link.Config.ButtonMode = *savedButtonMode_;
+        if (link::WriteButtonMode(link)) {
+            return true;
+        }
+    }
+    link.Config.ButtonMode = held;
+    return false;
 }
 
 std::optional<SelectionChange> TestState::SelectWidth(int index) {

@@ -83,8 +83,12 @@ public:
     };
     std::optional<Activation> Activate(link::ControllerLink& link);
     // Sends the remembered mode back, once, and only when an activation took
-    // it: a window that never became active did not change the mode.
-    void Unload(link::ControllerLink& link);
+    // it: a window that never became active did not change the mode. When
+    // the drag-and-drop mode had reached the controller and the connection
+    // has lost it since (pulled, perhaps plugged back in), the mode goes to
+    // the same controller opened again. False when a controller may be left
+    // in drag-and-drop mode; the copy then says so, and link.LastError why.
+    bool Unload(link::ControllerLink& link);
     bool ButtonModeTaken() const { return savedButtonMode_.has_value(); }
 
     // Nothing for the index already selected or one out of range.
@@ -104,6 +108,8 @@ private:
     std::int16_t selectedWidth_ = 0;
     std::int16_t selectedColor_ = 0;
     std::optional<std::uint8_t> savedButtonMode_;
+    // The activation's drag-and-drop mode went through.
+    bool dragDropSent_ = false;
     bool activated_ = false;
     bool unloaded_ = false;
     // The surface's pen as designed until the activation selects.

@@ -8,9 +8,11 @@
 
 #include "common/DesignFont.h"
 #include "common/MainWindow.h"
+#include "common/MessageBoxes.h"
 #include "common/ProgramIcon.h"
 #include "common/Twips.h"
 #include "common/WindowPlacement.h"
+#include "ctlpanel/link/ControllerDiscovery.h"
 
 namespace ctlpanel::touchtest {
 
@@ -191,9 +193,19 @@ void frmTest::Activate() {
 }
 
 void frmTest::closeEvent(QCloseEvent* e) {
-    state_.Unload(link_);
+    GiveTheModeBack();
     e->accept();
     common::ReturnToMain(context_.Main);
+}
+
+void frmTest::GiveTheModeBack() {
+    if (state_.Unload(link_)) {
+        return;
+    }
+    const QWidget* main = context_.Main.Window.data();
+    common::ShowErrorBox(context_.Boxes,
+                         "Fail to Write To USB Device! ( " + link::LastErrorText(link_) + " )",
+                         (main != nullptr ? main->windowTitle() : windowTitle()).toStdString());
 }
 
 void frmTest::SelectWidth(int index) {

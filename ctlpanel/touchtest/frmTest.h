@@ -53,6 +53,8 @@ protected:
 
 private:
     void Activate();
+    // The button mode the controller had, or a box saying it could not be sent.
+    void GiveTheModeBack();
     void LetGoOfThePointer();
     void SelectWidth(int index);
     void SelectColor(int index);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,13 +47,21 @@ public:
     // The product name as NUL-terminated UTF-16LE units in buffer.
     virtual bool GetProductString(HidHandle handle, std::uint8_t* buffer, std::size_t length) = 0;
 
-    // Byte 0 of buffer is the report ID; the whole buffer comes back as the
-    // device returned it. Neither call allocates.
-    virtual bool GetFeature(HidHandle handle, std::uint8_t* buffer, std::size_t length) = 0;
+    // Byte 0 of buffer is the report ID. A get gives the number of bytes the
+    // device filled from byte 0 on, nothing on failure; an answer may be
+    // shorter than asked, and the rest of buffer is then left as it was.
+    // Neither call allocates.
+    virtual std::optional<std::size_t> GetFeature(HidHandle handle, std::uint8_t* buffer,
+                                                  std::size_t length) = 0;
     virtual bool SetFeature(HidHandle handle, const std::uint8_t* buffer, std::size_t length) = 0;
 
     virtual std::uint32_t LastError() const = 0;
 };
+
+// The error of every request on a handle whose device has gone.
+inline constexpr std::uint32_t DeviceGoneError = ENODEV;
+// The error a caller reports for an answer shorter than the report it asked for.
+inline constexpr std::uint32_t ShortAnswerError = EIO;
 
 // The backend named by TOUCHSCREEN_HID: "linux" (the default) or "sim".
 // On an unknown name, returns null and says why in error.

@@ -200,18 +200,23 @@ public:
         return true;
     }
 
-    bool GetFeature(HidHandle handle, std::uint8_t* buffer, std::size_t length) override {
+    std::optional<std::size_t> GetFeature(HidHandle handle, std::uint8_t* buffer,
+                                          std::size_t length) override {
         if (handles_.find(handle) == handles_.end()) {
-            return Fail(EBADF);
+            Fail(EBADF);
+            return std::nullopt;
         }
         if (buffer == nullptr || length == 0 || length > MaxReportLength) {
-            return Fail(EINVAL);
+            Fail(EINVAL);
+            return std::nullopt;
         }
-        // The result is the count of bytes the device returned; any count is an answer.
-        if (ioctl(handle, HIDIOCGFEATURE(length), buffer) < 0) {
-            return Fail(errno);
+        // The count of bytes the device returned, the report ID included.
+        const int received = ioctl(handle, HIDIOCGFEATURE(length), buffer);
+        if (received < 0) {
+            Fail(errno);
+            return std::nullopt;
         }
-        return true;
+        return static_cast<std::size_t>(received);
     }
 
     bool SetFeature(HidHandle handle, const std::uint8_t* buffer, std::size_t length) override {

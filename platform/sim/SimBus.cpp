@@ -169,13 +169,30 @@ SimController* SimBus::FeatureTarget(hid::HidHandle handle) {
     return p->Device.Firmware.get();
 }
 
-bool SimBus::GetFeature(hid::HidHandle handle, std::uint8_t* buffer, std::size_t length) {
+std::optional<std::size_t> SimBus::GetFeature(hid::HidHandle handle, std::uint8_t* buffer,
+                                              std::size_t length) {
     SimController* firmware = FeatureTarget(handle);
     if (firmware == nullptr) {
-        return false;
+        return std::nullopt;
     }
-    const int error = firmware->GetFeature(buffer, length);
-    return error == 0 || Fail(error);
+    const std::optional<std::size_t> shortGet = handles_.at(handle)->Device.Faults.ShortGet;
+    if (!shortGet || *shortGet >= length) {
+        const int error = firmware->GetFeature(buffer, length);
+        if (error != 0) {
+            Fail(error);
+            return std::nullopt;
+        }
+        return length;
+    }
+    // Only the bytes that came back reach the caller's buffer.
+    std::vector<std::uint8_t> answer(buffer, buffer + length);
+    const int error = firmware->GetFeature(answer.data(), length);
+    if (error != 0) {
+        Fail(error);
+        return std::nullopt;
+    }
+    std::copy(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(*shortGet), buffer);
+    return *shortGet;
 }
 
 bool SimBus::SetFeature(hid::HidHandle handle, const std::uint8_t* buffer, std::size_t length) {

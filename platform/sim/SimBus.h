@@ -43,7 +43,8 @@ public:
     bool Close(hid::HidHandle handle) override;
     bool GetAttributes(hid::HidHandle handle, hid::HidAttributes& attributes) override;
     bool GetProductString(hid::HidHandle handle, std::uint8_t* buffer, std::size_t length) override;
-    bool GetFeature(hid::HidHandle handle, std::uint8_t* buffer, std::size_t length) override;
+    std::optional<std::size_t> GetFeature(hid::HidHandle handle, std::uint8_t* buffer,
+                                          std::size_t length) override;
     bool SetFeature(hid::HidHandle handle, const std::uint8_t* buffer, std::size_t length) override;
     std::uint32_t LastError() const override { return lastError_; }
 

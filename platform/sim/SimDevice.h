@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/hid/HidBus.h"
@@ -16,6 +18,9 @@ struct SimFaults {
     int AttributesError = 0;     // vendor, product and version cannot be read
     int ProductStringError = 0;  // the product name cannot be read
     int FeatureError = 0;        // every feature request is refused
+    // Every get brings back only this many bytes from byte 0 on, as a device
+    // answering short does; the rest of the caller's buffer stays as it was.
+    std::optional<std::size_t> ShortGet;
 };
 
 // One HID interface on a simulated bus.

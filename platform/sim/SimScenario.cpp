@@ -192,6 +192,15 @@ bool ApplyDeviceKey(DeviceBeingRead& d, const std::string& key, const std::strin
         return errno_value(d.Device.Faults.ProductStringError);
     if (key == "fault-feature")
         return errno_value(d.Device.Faults.FeatureError);
+    if (key == "fault-short-get") {
+        std::size_t bytes = 0;
+        if (!ParseNumber(value, 10, bytes)) {
+            why = "the number of bytes a get brings back";
+            return false;
+        }
+        d.Device.Faults.ShortGet = bytes;
+        return true;
+    }
     why = "a known key";
     return false;
 }

@@ -27,6 +27,7 @@ protected:
         std::string failure;
         ASSERT_TRUE(ctlpanel::link::EnumerateControllers(*link_, failure)) << failure;
         link_->Connection.SelectedIndex = 0;
+        link_->Connection.SelectedDevInst = link_->Devices.Rows[0].DevInst;
         ASSERT_TRUE(ctlpanel::link::OpenController(*link_));
         ASSERT_TRUE(ctlpanel::link::ReadConfig(*link_));
         asRead_ = Bytes(link_->ConfigReport.begin(), link_->ConfigReport.end());
@@ -51,6 +52,9 @@ protected:
 
     // Every later request fails, as on a controller that was pulled out.
     void Unplug() { bus_->Remove(device_.Port, device_.Interface); }
+    // The same controller, settings and all, back in its port; the
+    // connection opened before still fails.
+    void PlugBackIn() { bus_->Add(device_); }
 
 private:
     std::unique_ptr<TestBus> bus_ = MakeSimTestBus();

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,60 @@ private:
     std::deque<int>& answers_;
     std::function<bool()> pointerVisible_;
     std::function<void(const common::BoxRequest&)> onBox_;
+};
+
+// The simulated bus with a get that fails now and then, as on a cable that
+// drops a transfer: the request never reaches the controller.
+class FlakyGets : public platform::hid::HidBus {
+public:
+    explicit FlakyGets(platform::sim::SimBus& bus) : bus_(bus) {}
+
+    // Asked before every get; true fails that one with FailError.
+    std::function<bool()> FailThisGet;
+    std::uint32_t FailError = EIO;
+    int Failed = 0;
+
+    bool EnumerateInterfaces(std::vector<platform::hid::HidInterface>& interfaces) override {
+        return Forwarded(bus_.EnumerateInterfaces(interfaces));
+    }
+    platform::hid::HidHandle Open(const std::string& path,
+                                  platform::hid::OpenAccess access) override {
+        own_ = false;
+        return bus_.Open(path, access);
+    }
+    bool Close(platform::hid::HidHandle handle) override { return Forwarded(bus_.Close(handle)); }
+    bool GetAttributes(platform::hid::HidHandle handle,
+                       platform::hid::HidAttributes& attributes) override {
+        return Forwarded(bus_.GetAttributes(handle, attributes));
+    }
+    bool GetProductString(platform::hid::HidHandle handle, std::uint8_t* buffer,
+                          std::size_t length) override {
+        return Forwarded(bus_.GetProductString(handle, buffer, length));
+    }
+    std::optional<std::size_t> GetFeature(platform::hid::HidHandle handle, std::uint8_t* buffer,
+                                          std::size_t length) override {
+        if (FailThisGet && FailThisGet()) {
+            ++Failed;
+            own_ = true;
+            return std::nullopt;
+        }
+        own_ = false;
+        return bus_.GetFeature(handle, buffer, length);
+    }
+    bool SetFeature(platform::hid::HidHandle handle, const std::uint8_t* buffer,
+                    std::size_t length) override {
+        return Forwarded(bus_.SetFeature(handle, buffer, length));
+    }
+    std::uint32_t LastError() const override { return own_ ? FailError : bus_.LastError(); }
+
+private:
+    bool Forwarded(bool result) {
+        own_ = false;
+        return result;
+    }
+
+    platform::sim::SimBus& bus_;
+    bool own_ = false;
 };
 
 // One simulated controller, opened and read, as the main window leaves it.
@@ -103,8 +159,9 @@ protected:
     }
 
     platform::sim::SimBus bus;
+    FlakyGets flaky{bus};
     platform::sim::SimDevice device;
-    ctlpanel::link::ControllerLink link{bus};
+    ctlpanel::link::ControllerLink link{flaky};
     platform::desktop::CursorCounter cursor;
     std::vector<SeenBox> seenBoxes;
     std::deque<int> answers;

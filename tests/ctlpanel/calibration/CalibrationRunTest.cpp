@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 
 #include "CalibrationFixture.h"
@@ -530,21 +531,25 @@ TEST_F(CalibrationRunTest, AWriteThatFailsIsReportedAndTheCopyFollowsTheControll
                 if (c.failOnQuestion && r.Text == CompleteQuestion)
                     pull();
             }));
-        // The last finger stays a little after its acceptance; the
-        // controller may go then.
-        Script(touch::Join({touch::Lifted(),
-                            touch::Tap(20, 30),
-                            touch::Tap(1000, 32),
-                            touch::Tap(1002, 990),
-                            {TouchSample{22, 994, true, 3, 1}},
-                            {TouchSample{22, 994, true, 5, 1}},
-                            touch::Lifted()}));
-        screen.onPump = [&] {
-            if (!c.failOnQuestion && screen.log.back() == "lift NEXT STEP!" &&
-                std::count(screen.log.begin(), screen.log.end(), "erase 4") == 1) {
+        // The last finger stays a little after its acceptance.
+        const std::vector<TouchSample> script = touch::Join({touch::Lifted(),
+                                                             touch::Tap(20, 30),
+                                                             touch::Tap(1000, 32),
+                                                             touch::Tap(1002, 990),
+                                                             {TouchSample{22, 994, true, 3, 1}},
+                                                             {TouchSample{22, 994, true, 5, 1}},
+                                                             touch::Lifted()});
+        Script(script);
+        // The controller goes as it answers the last lift-off, before the
+        // new values can be written.
+        int reads = 0;
+        for (const TouchSample& sample : script) reads += sample.Reads;
+        Firmware().SetReportListener([&](const platform::sim::ReceivedReport& r) {
+            if (!c.failOnQuestion && r.kind == platform::sim::ReceivedReport::Kind::Get &&
+                --reads == 0) {
                 pull();
             }
-        };
+        });
         answers = {c.answer};
         run.Load(1024, 768);
         Firmware().ClearReceived();
@@ -562,6 +567,155 @@ TEST_F(CalibrationRunTest, AWriteThatFailsIsReportedAndTheCopyFollowsTheControll
         EXPECT_EQ(link.Config.CalibrationData, c.kept);
         EXPECT_EQ(ControllerCalibration(), c.kept);
         EXPECT_TRUE(cursor.Visible());
+    }
+}
+
+// One answer lost on the way is no lift-off: taken for one, the next point
+// would be captured from the finger still held on the last.
+TEST_F(CalibrationRunTest, ASingleLostAnswerChangesNothingInTheRun) {
+    // A finger held on for a few more samples, enough to be taken as a point.
+    const std::vector<TouchSample> stillHeld(4, TouchSample{20, 30, true, 1, 1});
+    const std::vector<TouchSample> heldAfterPoint1 =
+        touch::Join({touch::Lifted(),
+                     {TouchSample{0, 0, false, 1, 1}, TouchSample{20, 30, true, 1, 1},
+                      TouchSample{20, 30, true, 1, 1}, TouchSample{20, 30, true, 1, 1}},
+                     stillHeld,
+                     touch::Lifted(),
+                     touch::Tap(1000, 32),
+                     touch::Tap(1002, 990),
+                     touch::Tap(22, 994)});
+    const std::vector<TouchSample> heldAtStart =
+        touch::Join({std::vector<TouchSample>(5, TouchSample{300, 300, true, 1, 1}), CornerTaps});
+    // While touched a lost answer counts as a lift, so the finger must
+    // stay long enough to be taken after the count starts again.
+    const std::vector<TouchSample> longTouchOnPoint1 =
+        touch::Join({touch::Lifted(), touch::Lifted(),
+                     std::vector<TouchSample>(6, TouchSample{20, 30, true, 1, 1}), touch::Lifted(),
+                     touch::Tap(1000, 32), touch::Tap(1002, 990), touch::Tap(22, 994)});
+    struct Case {
+        const char* name;
+        std::vector<TouchSample> script;
+        std::int16_t point;
+        std::string lostAfter;  // the first read after this step of the screen gets no answer
+    };
+    const std::vector<Case> cases = {
+        {"waiting for the lift-off at the start", heldAtStart, 0, "yellow"},
+        {"waiting for the lift-off after a point", heldAfterPoint1, 1, "lift NEXT STEP!"},
+        {"waiting for a touch", CornerTaps, 1, "start countdown"},
+        {"touched", longTouchOnPoint1, 1, "clear countdown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        run.State = CalibrationState{};
+        seenBoxes.clear();
+        screen.log.clear();
+        Script(c.script);
+        flaky.Failed = 0;
+        flaky.FailThisGet = [&] {
+            return flaky.Failed == 0 && run.State.CurrentPoint == c.point && !screen.log.empty() &&
+                   screen.log.back() == c.lostAfter;
+        };
+        answers = {common::box::ResultYes};
+        run.Load(1024, 768);
+        Firmware().ClearReceived();
+        run.RunCalibration(CornerMode);
+        flaky.FailThisGet = {};
+
+        EXPECT_EQ(flaky.Failed, 1);
+        EXPECT_FALSE(run.ControllerLost());
+        EXPECT_EQ(run.State.NewCalibration, CornerResult);
+        ASSERT_EQ(seenBoxes.size(), 1u);
+        EXPECT_EQ(seenBoxes[0].Request.Text, CompleteQuestion);
+        EXPECT_EQ(ControllerCalibration(), CornerResult);
+    }
+}
+
+// A controller pulled out during the run ends it at once, as a break the
+// user is told about; it does not spin until the countdown runs out.
+TEST_F(CalibrationRunTest, AControllerGoneMidRunEndsTheRunAtOnceWithABox) {
+    const std::vector<TouchSample> heldAfterPoint2 =
+        touch::Join({touch::Lifted(),
+                     touch::Tap(20, 30),
+                     {TouchSample{0, 0, false, 1, 1}, TouchSample{1000, 32, true, 1, 1},
+                      TouchSample{1000, 32, true, 1, 1}, TouchSample{1000, 32, true, 1, 1},
+                      TouchSample{1000, 32, true, 50, 1}, TouchSample{0, 0, false, 1, 1}},
+                     touch::Tap(1002, 990),
+                     touch::Tap(22, 994)});
+    const std::vector<TouchSample> heldAtStart =
+        touch::Join({{TouchSample{300, 300, true, 50, 1}}, CornerTaps});
+    const std::vector<TouchSample> heldAtPoint2 =
+        touch::Join({touch::Lifted(),
+                     touch::Tap(20, 30),
+                     {TouchSample{0, 0, false, 1, 1}, TouchSample{1000, 32, true, 50, 1}}});
+    auto at = [this](std::int16_t point, const char* step) {
+        return [this, point, step] {
+            return run.State.CurrentPoint == point && !screen.log.empty() &&
+                   screen.log.back() == step;
+        };
+    };
+    struct Case {
+        const char* name;
+        std::vector<TouchSample> script;
+        std::function<bool()> when;  // asked at each turn of the event queue
+        bool onlyNotified;           // the removal is notified; the reads fail otherwise
+        std::string text;
+    };
+    const std::string gone = "Fail to Read From USB Device! ( Error: 13h )";  // ENODEV
+    const std::vector<Case> cases = {
+        {"before the run", CornerTaps, {}, false, gone},
+        {"waiting for the lift-off at the start", heldAtStart, at(0, "yellow"), false, gone},
+        {"waiting for a touch", CornerTaps, at(2, "touch TOP-RIGHT"), false, gone},
+        {"touched", heldAtPoint2, at(2, "clear countdown"), false, gone},
+        {"waiting for the lift-off after a point", heldAfterPoint2, at(2, "lift NEXT STEP!"), false,
+         gone},
+        {"removal notified, reads refused", CornerTaps, at(2, "touch TOP-RIGHT"), true,
+         "Fail to Read From USB Device! ( Error: 47h )"},  // EPROTO
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        run.State = CalibrationState{};
+        seenBoxes.clear();
+        screen.log.clear();
+        Script(c.script);
+        int pumpsAtPull = -1;
+        auto pull = [&] {
+            pumpsAtPull = screen.pumps;
+            if (c.onlyNotified) {
+                link.Connection.Removed = true;
+                flaky.FailError = EPROTO;
+                flaky.FailThisGet = [] { return true; };
+            } else {
+                bus.Unplug(device.Port, device.Interface);
+            }
+        };
+        screen.onPump = [&] {
+            if (pumpsAtPull < 0 && c.when && c.when())
+                pull();
+        };
+        run.Load(1024, 768);
+        Firmware().ClearReceived();
+        if (!c.when)
+            pull();
+        run.RunCalibration(CornerMode);
+        screen.onPump = {};
+        flaky.FailThisGet = {};
+
+        ASSERT_GE(pumpsAtPull, 0);
+        EXPECT_LE(screen.pumps - pumpsAtPull, 1) << "the run went on polling";
+        EXPECT_TRUE(run.ControllerLost());
+        ASSERT_EQ(seenBoxes.size(), 1u);
+        EXPECT_EQ(seenBoxes[0].Request.Title, "TouchScreen Calibration");
+        EXPECT_EQ(seenBoxes[0].Request.Text, c.text);
+        EXPECT_EQ(seenBoxes[0].Request.Style, 16 + 4096);
+        EXPECT_TRUE(seenBoxes[0].PointerVisible);
+        EXPECT_TRUE(cursor.Visible());
+        for (const std::string& sent : Sent()) {
+            EXPECT_EQ(sent.rfind("write", 0), std::string::npos) << sent;
+        }
+        EXPECT_EQ(link.Config.CalibrationData, old);
+        EXPECT_EQ(ControllerCalibration(), old);
     }
 }
 

@@ -134,7 +134,9 @@ TEST_F(SettingsPatternTest, CancelDropsTheChangeAndNothingIsSentAfterwards) {
     EXPECT_EQ(Link().Config, read);
 }
 
-TEST_F(SettingsPatternTest, ARefusedWriteLeavesTheDialogAsASuccessfulOne) {
+// Nothing reached the controller: the copy keeps what the controller holds,
+// no summary line is given, and Apply stays for another try; OK still closes.
+TEST_F(SettingsPatternTest, AFailedWriteIsReportedAndTheCopyKeepsWhatTheControllerHolds) {
     Open();
     Unplug();
     for (const DialogCase& dc : Dialogs()) {
@@ -142,12 +144,29 @@ TEST_F(SettingsPatternTest, ARefusedWriteLeavesTheDialogAsASuccessfulOne) {
         const ControllerConfig before = Link().Config;
         auto dialog = dc.open(Link(), texts);
         dc.change(*dialog);
-        const auto summary = dialog->Apply();
-        ASSERT_NE(summary, std::nullopt);
-        EXPECT_FALSE(summary->empty());
-        EXPECT_NE(Link().Config, before);  // the new values are kept
-        EXPECT_FALSE(dialog->ApplyEnabled());
+        EXPECT_EQ(dialog->Apply(), std::nullopt);
+        EXPECT_EQ(dialog->WriteFailure(), "Fail to Write To USB Device! ( Error: 13h )");
+        EXPECT_EQ(Link().Config, before);
+        EXPECT_TRUE(dialog->ApplyEnabled());
         EXPECT_FALSE(dialog->Closed());
+
+        EXPECT_EQ(dialog->Ok(), std::nullopt);
+        EXPECT_EQ(dialog->WriteFailure(), "Fail to Write To USB Device! ( Error: 13h )");
+        EXPECT_EQ(Link().Config, before);
+        EXPECT_TRUE(dialog->Closed());
+    }
+}
+
+// A write that goes through after one that failed clears the failure.
+TEST_F(SettingsPatternTest, AWriteThatGoesThroughLeavesNoFailure) {
+    Open();
+    for (const DialogCase& dc : Dialogs()) {
+        SCOPED_TRACE(dc.name);
+        auto dialog = dc.open(Link(), texts);
+        dc.change(*dialog);
+        ASSERT_NE(dialog->Apply(), std::nullopt);
+        EXPECT_EQ(dialog->WriteFailure(), "");
+        EXPECT_FALSE(dialog->ApplyEnabled());
     }
 }
 

@@ -12,6 +12,7 @@
 
 using namespace dialog_windows_test;
 using ctlpanel::dialogs::SettingsWindow;
+using ctlpanel::link::ControllerConfig;
 
 namespace {
 
@@ -223,25 +224,41 @@ TEST_F(SettingsWindowTest, ApplySendsOneReportAndSetsTheSummaryLine) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(SettingsWindowTest, ARefusedWriteEndsTheApplyAsASuccessfulOne) {
+// A write that cannot reach the controller is no success: the user is told,
+// the main window's line and the program's copy stay as the controller has
+// them, and OK still closes the window.
+TEST_F(SettingsWindowTest, AFailedWriteIsReportedAndTheMainWindowKeepsItsLine) {
     StartWith();
+    const ControllerConfig read = panel->Link.Config;
     for (const WindowCase& c : Windows()) {
         SCOPED_TRACE(c.name);
+        boxes.clear();
+        const QString shown = c.summary(*main)->text();
         QPointer<SettingsWindow> window = OpenWindow(c);
         ASSERT_FALSE(window.isNull());
         c.change(*window);
         bus.Unplug("1-1", 0);
         window->cmdApply->click();
-        EXPECT_FALSE(window->cmdApply->isEnabled());
-        EXPECT_EQ(c.summary(*main)->text().toStdString(), c.summaryText);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].Title, "Tactilis Console");
+        EXPECT_EQ(boxes[0].Text, "Fail to Write To USB Device! ( Error: 13h )");
+        EXPECT_EQ(boxes[0].Style, 16 + 4096);
+        EXPECT_TRUE(window->cmdApply->isEnabled());  // the change is still to be made
+        EXPECT_EQ(c.summary(*main)->text(), shown);
+        EXPECT_EQ(panel->Link.Config, read);
+
         window->cmdOK->click();
         QApplication::processEvents();
+        EXPECT_EQ(boxes.size(), 2u);  // OK tried once more
+        EXPECT_TRUE(Closed(window));
         EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(c.summary(*main)->text(), shown);
+        EXPECT_EQ(panel->Link.Config, read);
         platform::sim::SimDevice device;
         device.Port = "1-1";
         bus.Plug(device);
     }
-    EXPECT_TRUE(boxes.empty());  // a refused write is not reported
+    EXPECT_TRUE(Sent().empty());
 }
 
 // The bars carry the steps of their settings.

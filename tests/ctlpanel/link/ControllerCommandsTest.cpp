@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <functional>
 #include <optional>
@@ -200,6 +201,65 @@ TEST_P(OpenControllerTest, AGoneControllerFailsEveryOperation) {
     EXPECT_EQ(Bus().Bus().LastError(), static_cast<std::uint32_t>(ENODEV));
     // The handle stays held until the program closes it.
     EXPECT_TRUE(CloseController(Link()));
+}
+
+// A controller that has answered in full once and then answers short: the
+// copy and the status must stay as the full answers left them, not take
+// the first bytes of a fresh answer over the rest of an old one.
+TEST_P(OpenControllerTest, AShortAnswerFailsAndLeavesTheLastFullReading) {
+    Firmware().SetTouchScript({{700, 800, true, 1, 1, 1}, {5, 6, false, 1, 1, 1}});
+    ASSERT_TRUE(ReadConfig(Link()));
+    ASSERT_TRUE(ReadTouchStatus(Link()));
+    const ControllerConfig config = Link().Config;
+    const TouchStatus status = Link().Status;
+    // Changes early and late in the report, on either side of a cut.
+    Link().Config.PowerDownTime = 25;
+    Link().Config.FeedbackDuration = 44;
+    ASSERT_TRUE(WritePowerSave(Link()));
+    ASSERT_TRUE(WriteFeedbackSound(Link()));
+    Link().Config = config;
+
+    for (const std::size_t answered : {0u, 1u, 20u, 37u}) {
+        SCOPED_TRACE(answered);
+        SimDevice shortAnswers = device_;
+        shortAnswers.Faults.ShortGet = answered;
+        Bus().Remove(device_.Port, device_.Interface);
+        Bus().Add(shortAnswers);
+        std::string failure;
+        ASSERT_TRUE(EnumerateControllers(Link(), failure)) << failure;
+        ASSERT_TRUE(OpenController(Link())) << LastErrorText(Link());
+
+        EXPECT_FALSE(ReadConfig(Link()));
+        EXPECT_EQ(Link().Config, config);
+        EXPECT_EQ(LastErrorText(Link()), ErrorCodeText(platform::hid::ShortAnswerError));
+        EXPECT_FALSE(ReadTouchStatus(Link()));
+        EXPECT_EQ(Link().Status.RawX, status.RawX);
+        EXPECT_EQ(Link().Status.RawY, status.RawY);
+        EXPECT_EQ(Link().Status.TouchDown, status.TouchDown);
+        EXPECT_EQ(Link().Status.SampleCounter, status.SampleCounter);
+        // Only what came back reached the buffer: a byte past the cut is the caller's.
+        std::array<std::uint8_t, 38> report{};
+        report[1] = 0;
+        report[37] = 0x77;
+        EXPECT_EQ(Bus().Bus().GetFeature(Link().Connection.ControllerHandle, report.data(),
+                                         report.size()),
+                  answered);
+        EXPECT_EQ(report[37], 0x77);
+        device_ = shortAnswers;
+    }
+
+    // Answering in full again, the controller's new values come in whole.
+    SimDevice whole = device_;
+    whole.Faults.ShortGet = 38;
+    Bus().Remove(device_.Port, device_.Interface);
+    Bus().Add(whole);
+    device_ = whole;
+    std::string failure;
+    ASSERT_TRUE(EnumerateControllers(Link(), failure)) << failure;
+    ASSERT_TRUE(OpenController(Link()));
+    ASSERT_TRUE(ReadConfig(Link()));
+    EXPECT_EQ(Link().Config.PowerDownTime, 25);
+    EXPECT_EQ(Link().Config.FeedbackDuration, 44);
 }
 
 ON_EVERY_BUS(OpenControllerTest);

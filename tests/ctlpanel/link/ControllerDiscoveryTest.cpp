@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "ctlpanel/link/ControllerCommands.h"
 #include "ctlpanel/link/ControllerDiscovery.h"
 #include "platform/sim/SimBus.h"
+#include "platform/sim/SimController.h"
 #include "support/BusParam.h"
 
 using namespace ctlpanel::link;
@@ -190,6 +192,35 @@ TEST_P(DiscoveryTest, TheConnectionOutlivesAnEnumerationWithoutItsDevice) {
     EXPECT_TRUE(CloseController(Link()));
 }
 
+TEST_P(DiscoveryTest, AReconnectFindsTheSameControllerBackAndReadsItAfresh) {
+    SimDevice controller = Controller("1-1");
+    Bus().Add(Controller("1-0"));
+    Bus().Add(controller);
+    Enumerate();
+    Link().Connection.SelectedIndex = 1;
+    Link().Connection.SelectedDevInst = Row(1).DevInst;
+    ASSERT_TRUE(OpenController(Link()));
+    Bus().Remove("1-0", 0);
+    Bus().Remove("1-1", 0);
+    // Back in its port, and changed meanwhile.
+    auto settings = platform::sim::SimController::FactoryConfiguration();
+    settings[15] = 27;
+    controller.Firmware = std::make_shared<platform::sim::SimController>(settings);
+    Bus().Add(controller);
+
+    ASSERT_TRUE(ReconnectController(Link())) << LastErrorText(Link());
+    EXPECT_EQ(Link().Connection.SelectedIndex, 0);
+    EXPECT_EQ(Link().Config.PowerDownTime, 27);
+    EXPECT_TRUE(WritePowerSave(Link()));
+    EXPECT_EQ(controller.Firmware->Received().back().bytes[1], 2);
+
+    // Gone for good: no connection, and why.
+    Bus().Remove("1-1", 0);
+    EXPECT_FALSE(ReconnectController(Link()));
+    EXPECT_EQ(Link().Connection.ControllerHandle, platform::hid::InvalidHidHandle);
+    EXPECT_EQ(LastErrorText(Link()), ErrorCodeText(platform::hid::DeviceGoneError));
+}
+
 ON_EVERY_BUS(DiscoveryTest);
 
 TEST(DiscoveryOnSimBusTest, AFailedListingKeepsTheTableAndSaysWhy) {
@@ -238,6 +269,30 @@ TEST(DiscoveryOnSimBusTest, EveryInterfaceExaminedIsClosedAgain) {
     ASSERT_TRUE(EnumerateControllers(link, failure));
     EXPECT_EQ(link.Devices.DeviceCount, 1);
     EXPECT_EQ(bus.OpenHandleCount(), 0u);
+}
+
+TEST(DiscoveryOnSimBusTest, OpeningAgainClosesTheConnectionItReplaces) {
+    platform::sim::SimBus bus;
+    bus.Plug(Controller("1-1"));
+    bus.Plug(Controller("1-2"));
+    ControllerLink link(bus);
+    std::string failure;
+    ASSERT_TRUE(EnumerateControllers(link, failure));
+    link.Connection.SelectedIndex = 0;
+    ASSERT_TRUE(OpenController(link));
+    const auto first = link.Connection.ControllerHandle;
+    link.Connection.SelectedIndex = 1;
+    ASSERT_TRUE(OpenController(link));
+    EXPECT_EQ(bus.OpenHandleCount(), 1u);
+    EXPECT_EQ(link.Connection.OpenPath, "sim:1-2:0");
+    EXPECT_FALSE(bus.Close(first));  // closed already
+    // An open that fails leaves nothing open either.
+    bus.Unplug("1-1", 0);
+    link.Connection.SelectedIndex = 0;
+    EXPECT_FALSE(OpenController(link));
+    EXPECT_EQ(bus.OpenHandleCount(), 0u);
+    EXPECT_EQ(link.Connection.ControllerHandle, platform::hid::InvalidHidHandle);
+    EXPECT_EQ(LastErrorText(link), "Error: 2h");
 }
 
 TEST(DiscoveryOnSimBusTest, ControllersBeyondTheTableAreLeftOut) {

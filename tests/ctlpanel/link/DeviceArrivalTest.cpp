@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimerEvent>
 
+#include "ctlpanel/link/ControllerDiscovery.h"
 #include "ctlpanel/link/DeviceArrival.h"
 #include "platform/notify/DeviceChangeEvent.h"
 #include "platform/notify/SimNotifier.h"
@@ -72,6 +73,33 @@ TEST_F(DeviceArrivalTest, APluggedControllerIsInTheTableBeforeTheWindowSeesTheEv
     QCoreApplication::processEvents();
     EXPECT_EQ(enumerations, 2);
     EXPECT_EQ(link.Devices.DeviceCount, 0);
+}
+
+// The open handle never answers again once its device was removed, even
+// when a device is back in the same place by the time anyone looks.
+TEST_F(DeviceArrivalTest, ARemovalOfTheOpenControllerIsNoted) {
+    arrival.RegisterDeviceArrival(&window);
+    platform::sim::SimDevice other;
+    other.Port = "1-2";
+    bus.Plug(platform::sim::SimDevice{});
+    bus.Plug(other);
+    QCoreApplication::processEvents();
+    link.Connection.SelectedIndex = 0;
+    ASSERT_TRUE(OpenController(link));
+
+    bus.Unplug("1-2", 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(link.Connection.Removed);
+
+    bus.Unplug("1-1", 0);
+    bus.Plug(platform::sim::SimDevice{});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(link.Connection.Removed);
+    EXPECT_EQ(link.Devices.DeviceCount, 1);
+
+    // A new connection starts afresh.
+    ASSERT_TRUE(OpenController(link));
+    EXPECT_FALSE(link.Connection.Removed);
 }
 
 TEST_F(DeviceArrivalTest, OnlyHidArrivalsAndRemovalsEnumerate) {

@@ -132,6 +132,8 @@ TEST_F(DeviceSelectionTest, FailedValidationsSayWhyAndCloseTheConnection) {
     refusesOpen.Faults.OpenError = EACCES;
     SimDevice refusesRead = Controller("2-2");
     refusesRead.Faults.FeatureError = EPIPE;
+    SimDevice answersShort = Controller("2-3");
+    answersShort.Faults.ShortGet = 0;
     bus.Plug(Controller("2-0"));
     Start();
     // The devices change their behaviour after they were listed.
@@ -141,6 +143,7 @@ TEST_F(DeviceSelectionTest, FailedValidationsSayWhyAndCloseTheConnection) {
     const std::vector<std::pair<SimDevice, std::string>> cases = {
         {refusesOpen, "Fail to Open USB Device! ( Error: Dh )"},
         {refusesRead, "Fail to Read From USB Device! ( Error: 20h )"},
+        {answersShort, "Fail to Read From USB Device! ( Error: 5h )"},
     };
     for (const auto& [device, message] : cases) {
         SCOPED_TRACE(message);

@@ -155,13 +155,49 @@ TEST_F(TouchTestButtonMode, AWindowNeverActivatedLeavesTheModeAlone) {
     EXPECT_EQ(Link().Config.ButtonMode, 3);
 }
 
+// The controller is pulled while the test runs: the earlier mode must not
+// go to the dead connection only.
+TEST_F(TouchTestButtonMode, AfterAPullTheModeGoesToTheControllerOpenAgainOrIsReportedUnsent) {
+    struct Case {
+        const char* name;
+        bool back;
+        bool sent;
+        std::uint8_t copy;  // what the program's copy says the controller holds
+    };
+    const std::vector<Case> cases = {
+        {"plugged back in", true, true, 2},
+        {"gone for good", false, false, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(2);
+        TestState s;
+        ASSERT_TRUE(s.Activate(Link()).has_value());
+        ASSERT_EQ(ControllerMode(), 4);
+        Unplug();
+        if (c.back)
+            PlugBackIn();
+        EXPECT_EQ(s.Unload(Link()), c.sent);
+        EXPECT_EQ(ControllerMode(), c.back ? 2 : 4);
+        EXPECT_EQ(Link().Config.ButtonMode, c.copy);
+        if (c.back) {
+            EXPECT_EQ(Sent().back(), ButtonModeWrite(2));
+            EXPECT_NE(Link().Connection.ControllerHandle, platform::hid::InvalidHidHandle);
+        } else {
+            EXPECT_EQ(ctlpanel::link::LastErrorText(Link()), "Error: 13h");
+        }
+        Unplug();
+    }
+}
+
 TEST_F(TouchTestButtonMode, ARefusedWriteStillLetsTheTestRunAndClose) {
     Open(2);
     Unplug();
     TestState s;
     ASSERT_TRUE(s.Activate(Link()).has_value());
     EXPECT_EQ(s.SelectedWidth(), 1);
-    s.Unload(Link());
+    // The controller never took the test's mode: nothing to report.
+    EXPECT_TRUE(s.Unload(Link()));
     EXPECT_EQ(Link().Config.ButtonMode, 2);  // the copy is right again for the main window
 }
 

@@ -379,11 +379,30 @@ TEST_F(TouchTestWindow, TheExitAccessKeyClosesToo) {
     EXPECT_EQ(Sent()[1], ButtonModeWrite(2));
 }
 
-TEST_F(TouchTestWindow, APulledControllerStillLetsTheWindowClose) {
+// The controller left in drag-and-drop mode: the window still closes, and
+// the user is told; the main window's line will say the mode it is left in.
+TEST_F(TouchTestWindow, APulledControllerStillLetsTheWindowCloseAndSaysTheModeIsNotBack) {
+    main->setWindowTitle("Tactilis Console");
     Unplug();
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(Link().Config.ButtonMode, 4);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Title, "Tactilis Console");
+    EXPECT_EQ(boxes[0].Text, "Fail to Write To USB Device! ( Error: 13h )");
+    EXPECT_EQ(boxes[0].Style, 16 + 4096);
+    boxes.clear();
+}
+
+TEST_F(TouchTestWindow, AControllerPluggedBackInGetsTheEarlierModeWhenTheTestEnds) {
+    Unplug();
+    PlugBackIn();
+    ASSERT_EQ(ControllerMode(), 4);
+    QTest::mouseClick(window->cmdExit, Qt::LeftButton);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(ControllerMode(), 2);
+    EXPECT_EQ(Sent().back(), ButtonModeWrite(2));
     EXPECT_EQ(Link().Config.ButtonMode, 2);
 }
 

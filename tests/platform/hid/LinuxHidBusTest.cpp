@@ -273,7 +273,8 @@ TEST_F(LinuxHidBusTest, FeatureReportsReachTheFirmware) {
     std::uint8_t report[SimController::ReportLength] = {};
     report[1] = 0;      // read the configuration
     report[37] = 0x77;  // must arrive, then be overwritten by the answer
-    ASSERT_TRUE(Bus().GetFeature(handle, report, sizeof report)) << "errno " << Bus().LastError();
+    ASSERT_EQ(Bus().GetFeature(handle, report, sizeof report), sizeof report)
+        << "errno " << Bus().LastError();
     ASSERT_EQ(firmware.Received().size(), 1u);
     EXPECT_EQ(firmware.Received()[0].kind, platform::sim::ReceivedReport::Kind::Get);
     std::vector<std::uint8_t> sent(sizeof report, 0);

@@ -86,7 +86,7 @@ TEST(SimBusTest, FaultsRefuseWithTheirOwnErrors) {
         std::array<std::uint8_t, 512> name{};
         expectResult(bus.GetProductString(handle, name.data(), name.size()), c.productString);
         std::array<std::uint8_t, 38> report{};
-        expectResult(bus.GetFeature(handle, report.data(), report.size()), c.feature);
+        expectResult(bus.GetFeature(handle, report.data(), report.size()).has_value(), c.feature);
     }
 }
 

@@ -38,6 +38,7 @@ TEST(SimScenarioTest, EveryKeyReachesTheDevice) {
         "        00112233445566778899\n"
         "fault-open-write = 13\n"
         "fault-feature = 32\n"
+        "fault-short-get = 20\n"
         "touch = 100 -1 down 3 2 ff\n"
         "touch = 5 6 up\n"
         "wiring = exchanged  x-reversed\n"
@@ -60,6 +61,7 @@ TEST(SimScenarioTest, EveryKeyReachesTheDevice) {
     EXPECT_EQ(c.ProductString, "Kiosk Panel");
     EXPECT_EQ(c.Faults.OpenWriteError, 13);
     EXPECT_EQ(c.Faults.FeatureError, 32);
+    EXPECT_EQ(c.Faults.ShortGet, 20u);
     const auto& config = c.Firmware->CurrentConfiguration();
     EXPECT_EQ(config[2], 0x0a);
     EXPECT_EQ(config[15], 0x1e);
@@ -83,6 +85,7 @@ TEST(SimScenarioTest, EveryKeyReachesTheDevice) {
     EXPECT_EQ(d.Faults.OpenError, 16);
     EXPECT_EQ(d.Faults.AttributesError, 5);
     EXPECT_EQ(d.Faults.ProductStringError, 71);
+    EXPECT_EQ(d.Faults.ShortGet, std::nullopt);
 }
 
 // The README's example is what users copy; it must parse to what it says.
@@ -123,6 +126,7 @@ TEST(SimScenarioTest, MistakesNameTheirLine) {
         {"[controller]\nversion = 12345\n", "line 2: version"},
         {"[controller]\ntouch = 1 2 pressed\n", "line 2: touch"},
         {"[controller]\nfault-open = -3\n", "line 2: fault-open"},
+        {"[controller]\nfault-short-get = -1\n", "line 2: fault-short-get"},
         {"[controller]\nwiring = sideways\n", "line 2: wiring"},
         {"[controller]\nwiring =\n", "line 2: wiring"},
         {"[controller]\nport\n", "line 2: expected key = value"},

@@ -11,6 +11,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -236,11 +237,13 @@ struct HidrawNodes::Callbacks {
             error = get ? node.device.Firmware->GetFeature(report.data(), length)
                         : node.device.Firmware->SetFeature(report.data(), length);
         }
+        // A short answer leaves the rest of the caller's buffer untouched.
+        const std::size_t answered = std::min(length, faults.ShortGet.value_or(length));
         lock.unlock();
         if (error != 0) {
             fuse_reply_err(req, error);
         } else if (get) {
-            fuse_reply_ioctl(req, static_cast<int>(length), report.data(), length);
+            fuse_reply_ioctl(req, static_cast<int>(answered), report.data(), answered);
         } else {
             fuse_reply_ioctl(req, static_cast<int>(length), nullptr, 0);
         }

@@ -1,0 +1,71 @@
+// The calibration as the control panel runs it, on a controller pulled out
+// while the user is at it.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+
+#include "ctlpanel/shell/ControlPanelFixture.h"
+
+namespace {
+
+using platform::sim::ReceivedReport;
+using platform::sim::TouchSample;
+
+TEST_F(ControlPanelTest, AControllerPulledDuringTheCalibrationEndsItWithABox) {
+    WriteRecord("\"CalibrationMode\"=dword:00000000\n");
+    platform::sim::SimDevice controller;
+    controller.Port = "1-1";
+    // The first point is taken; no finger ever comes for the second.
+    controller.Firmware->SetTouchScript(
+        {TouchSample{0, 0, false, 1, 1}, TouchSample{20, 30, true, 1, 1},
+         TouchSample{20, 30, true, 1, 1}, TouchSample{20, 30, true, 1, 1},
+         TouchSample{0, 0, false, 1, 1}});
+    bus.Plug(controller);
+    ASSERT_TRUE(Start());
+    ValidateLine(0);
+    ASSERT_TRUE(main->isVisible());
+    ASSERT_EQ(panel->Link.Devices.DeviceCount, 1);
+
+    // Pulled the moment the controller hears that its first point is in.
+    bool pulled = false;
+    controller.Firmware->SetReportListener([&](const ReceivedReport& r) {
+        if (!pulled && r.kind == ReceivedReport::Kind::Set && r.bytes[1] == 129 &&
+            r.bytes[4] == 5) {
+            pulled = bus.Unplug("1-1", 0);
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    main->cmdCalibration->click();
+    QPointer<QWidget> calibration;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == "frmCalibration" && w->isVisible())
+            calibration = w;
+    }
+    ASSERT_FALSE(calibration.isNull());
+    while (!main->isVisible() && clock.elapsed() < 15000) {
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(pulled);
+    // Long before the twenty seconds of the countdown.
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(calibration.isNull());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Title, "TouchScreen Calibration");
+    EXPECT_EQ(boxes[0].Text, "Fail to Read From USB Device! ( Error: 13h )");
+    // The list follows the bus; nothing was written before the controller went.
+    EXPECT_EQ(panel->Link.Devices.DeviceCount, 0);
+    for (const ReceivedReport& r : controller.Firmware->Received()) {
+        EXPECT_FALSE(r.kind == ReceivedReport::Kind::Set && r.bytes[1] == 1)
+            << "calibration written";
+    }
+    EXPECT_EQ(panel->Link.Config.CalibrationData.CalLeft, 40);
+}
+
+}  // namespace
