@@ -14,7 +14,6 @@ namespace {
 // stepping by 1 and 5.
 struct BarWindow {
     BarWindow() {
-        TestApplication();
         button = new QPushButton(QStringLiteral("&OK"), &window);
         bar = new common::HorizontalScrollBar(&window);
         bar->setGeometry(10, 40, 200, 17);
@@ -25,6 +24,7 @@ struct BarWindow {
         window.activateWindow();
         static_cast<void>(QTest::qWaitForWindowActive(&window));
     }
+    QApplication& application = TestApplication();
     QWidget window;
     QPushButton* button;
     common::HorizontalScrollBar* bar;
