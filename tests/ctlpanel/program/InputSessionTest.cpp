@@ -188,8 +188,9 @@ TEST_F(InputSessionTest, TabReachesTheSleepTimeBarAndItsKeysMoveItAsOnTheDesignP
     x.Click(*dialog, lineX - dialog->x, lineY - dialog->y);
     ASSERT_TRUE(x.Type('o', {Alt}));
 
-    // Each round opens the dialog, where no control has the focus yet, tabs
-    // to the bar, types, and OK applies what the bar shows.
+    // Each round opens the dialog, where one Tab from OK (the disabled Apply
+    // is passed over) reaches the bar, types, and OK applies what the bar
+    // shows.
     const struct {
         const char* name;
         std::vector<std::uint32_t> keys;
