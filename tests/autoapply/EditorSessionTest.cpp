@@ -163,7 +163,7 @@ TEST_F(EditorSessionTest, TwoClicksWithinTheLiveTimeToggleTheTestAreaOnceSlowerO
     EXPECT_EQ(ReadText(dir.File("boxes")), "");
 }
 
-TEST_F(EditorSessionTest, TabGoesFromBarToBarAndTheKeysMoveThemAsOnTheDesignPlatform) {
+TEST_F(EditorSessionTest, TabGoesFromBarToBarAndUpAndPageUpLowerThem) {
     const std::optional<XClient::Window> w = Launch();
     ASSERT_TRUE(w) << "the editor did not show";
     x.Focus(*w);

@@ -30,7 +30,7 @@ struct BarWindow {
     common::HorizontalScrollBar* bar;
 };
 
-TEST(HorizontalScrollBar, TabReachesItAndTheKeysMoveItAsTheDesignPlatformDoes) {
+TEST(HorizontalScrollBar, TabReachesItLeftUpPageUpLowerItRightDownPageDownRaiseIt) {
     BarWindow w;
     w.button->setFocus();
     QTest::keyClick(w.button, Qt::Key_Tab);

@@ -179,7 +179,7 @@ TEST_F(InputSessionTest, ACtrlClickUndoesTheChoiceAndOkThenAsksForADevice) {
     EXPECT_EQ(Lines(Log()).size(), 1u) << Log();
 }
 
-TEST_F(InputSessionTest, TabReachesTheSleepTimeBarAndItsKeysMoveItAsOnTheDesignPlatform) {
+TEST_F(InputSessionTest, TabReachesTheSleepTimeBarAndUpAndPageUpLowerIt) {
     Launch();
     std::optional<XClient::Window> dialog = DeviceDialogShown();
     ASSERT_TRUE(dialog);
