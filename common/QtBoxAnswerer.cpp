@@ -29,11 +29,11 @@ QMessageBox::StandardButton ButtonFor(int result) {
     return QMessageBox::NoButton;
 }
 
-// Qt lets Esc and a close request pick some button of every box, No on a
-// Yes/No box; here a box without such a button ignores both.
-class AnsweredBox : public QMessageBox {
+// Qt answers Esc and a close request with some button of every box, No on
+// a Yes/No box; a box with no button for them (EscapeResult 0) ignores both.
+class MessageBoxWindow : public QMessageBox {
 public:
-    explicit AnsweredBox(bool escapes) : escapes_(escapes) {}
+    explicit MessageBoxWindow(bool escapes) : escapes_(escapes) {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -59,7 +59,7 @@ private:
 
 std::unique_ptr<QMessageBox> BuildMessageBox(const BoxRequest& request) {
     const int escape = EscapeResult(request.Style);
-    auto messageBox = std::make_unique<AnsweredBox>(escape != 0);
+    auto messageBox = std::make_unique<MessageBoxWindow>(escape != 0);
     messageBox->setWindowTitle(QString::fromStdString(request.Title));
     QString text = QString::fromStdString(request.Text);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
