@@ -16,6 +16,7 @@
 #include "common/BusyPointer.h"
 #include "common/DesignFont.h"
 #include "common/DoubleClickInterval.h"
+#include "common/HorizontalScrollBar.h"
 #include "common/ProgramIcon.h"
 #include "common/RunningInstance.h"
 #include "common/WindowPlacement.h"
@@ -115,8 +116,9 @@ void TestPicture::mousePressEvent(QMouseEvent* event) {
 }
 
 void TestPicture::mouseDoubleClickEvent(QMouseEvent* event) {
-    // Qt sends its double-click after the press; the press has been judged already.
-    event->accept();
+    // Qt hands the second press of its own double-click over as this event
+    // alone; it is still a press for the live rule to judge.
+    mousePressEvent(event);
 }
 
 frmMain::frmMain(Autoapply& program, TopLevelWindows& windows, bool previousInstance)
@@ -187,7 +189,7 @@ void frmMain::BuildEditor() {
         SetColour(*row.Caption, QPalette::WindowText, QColor(0, 0, 255));
         row.Caption->setGeometry(rect(720, top, 2175, 240));
 
-        row.Bar = new QScrollBar(Qt::Horizontal, Frame1);
+        row.Bar = new common::HorizontalScrollBar(Frame1);
         KeepDefaultText(*row.Bar);
         row.Bar->setObjectName(QLatin1String(row.BarName));
         row.Bar->setRange(row.Range.Minimum, row.Range.Maximum);

@@ -27,8 +27,9 @@ signals:
     void DoubleClicked();
 
 protected:
+    // Every press, however the toolkit delivers it, goes to the live
+    // settings' rule; Qt's own rule decides nothing here.
     void mousePressEvent(QMouseEvent* event) override;
-    // Qt's own double-click rule is not the live settings' rule.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:

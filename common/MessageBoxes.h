@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace common {
 
@@ -9,13 +10,22 @@ namespace common {
 // callers add them up.
 namespace box {
 inline constexpr int OkOnly = 0;
+inline constexpr int OkCancel = 1;
+inline constexpr int AbortRetryIgnore = 2;
+inline constexpr int YesNoCancel = 3;
 inline constexpr int YesNo = 4;
+inline constexpr int RetryCancel = 5;
 inline constexpr int Critical = 16;
 inline constexpr int Question = 32;
 inline constexpr int DefaultButton2 = 256;
+inline constexpr int DefaultButton3 = 512;
 inline constexpr int SystemModal = 4096;
 
 inline constexpr int ResultOk = 1;
+inline constexpr int ResultCancel = 2;
+inline constexpr int ResultAbort = 3;
+inline constexpr int ResultRetry = 4;
+inline constexpr int ResultIgnore = 5;
 inline constexpr int ResultYes = 6;
 inline constexpr int ResultNo = 7;
 }  // namespace box
@@ -34,8 +44,16 @@ public:
     virtual int Answer(const BoxRequest& request) = 0;
 };
 
+// The buttons of a box, left to right, each as the result it gives.
+std::vector<int> BoxButtons(int style);
+
 // The result a box gives when nobody picks a button: its default button.
 int DefaultResult(int style);
+
+// What Esc or a close request answers: Cancel where the box has one, OK on a
+// box with OK alone, and 0 on any other box, which ignores both (a Yes/No box
+// must be answered Yes or No).
+int EscapeResult(int style);
 
 // The one way the programs ask the user anything.
 class MessageBoxes {

@@ -1,12 +1,65 @@
 #include "common/QtBoxAnswerer.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace common {
 
+namespace {
+
+struct ButtonResult {
+    int Result;
+    QMessageBox::StandardButton Button;
+};
+constexpr ButtonResult ButtonResults[] = {
+    {box::ResultOk, QMessageBox::Ok},         {box::ResultCancel, QMessageBox::Cancel},
+    {box::ResultAbort, QMessageBox::Abort},   {box::ResultRetry, QMessageBox::Retry},
+    {box::ResultIgnore, QMessageBox::Ignore}, {box::ResultYes, QMessageBox::Yes},
+    {box::ResultNo, QMessageBox::No},
+};
+
+QMessageBox::StandardButton ButtonFor(int result) {
+    for (const ButtonResult& b : ButtonResults) {
+        if (b.Result == result) {
+            return b.Button;
+        }
+    }
+    return QMessageBox::NoButton;
+}
+
+// Qt answers Esc and a close request with some button of every box, No on
+// a Yes/No box; a box with no button for them (EscapeResult 0) ignores both.
+class MessageBoxWindow : public QMessageBox {
+public:
+    explicit MessageBoxWindow(bool escapes) : escapes_(escapes) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!escapes_ && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (!escapes_) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool escapes_;
+};
+
+}  // namespace
+
 std::unique_ptr<QMessageBox> BuildMessageBox(const BoxRequest& request) {
-    auto messageBox = std::make_unique<QMessageBox>();
+    const int escape = EscapeResult(request.Style);
+    auto messageBox = std::make_unique<MessageBoxWindow>(escape != 0);
     messageBox->setWindowTitle(QString::fromStdString(request.Title));
     QString text = QString::fromStdString(request.Text);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -29,12 +82,15 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const BoxRequest& request) {
         default:
             messageBox->setIcon(QMessageBox::NoIcon);
     }
-    if ((request.Style & 7) == box::YesNo) {
-        QPushButton* yes = messageBox->addButton(QMessageBox::Yes);
-        QPushButton* no = messageBox->addButton(QMessageBox::No);
-        messageBox->setDefaultButton((request.Style & box::DefaultButton2) != 0 ? no : yes);
-    } else {
-        messageBox->setDefaultButton(messageBox->addButton(QMessageBox::Ok));
+    const int chosen = DefaultResult(request.Style);
+    for (int result : BoxButtons(request.Style)) {
+        QPushButton* button = messageBox->addButton(ButtonFor(result));
+        if (result == chosen) {
+            messageBox->setDefaultButton(button);
+        }
+        if (result == escape) {
+            messageBox->setEscapeButton(button);
+        }
     }
     messageBox->setWindowModality(Qt::ApplicationModal);
     if ((request.Style & box::SystemModal) != 0) {
@@ -55,14 +111,13 @@ int QtBoxAnswerer::Answer(const BoxRequest& request) {
     if (clicked == nullptr) {
         return DefaultResult(request.Style);
     }
-    switch (messageBox->standardButton(clicked)) {
-        case QMessageBox::Yes:
-            return box::ResultYes;
-        case QMessageBox::No:
-            return box::ResultNo;
-        default:
-            return box::ResultOk;
+    const QMessageBox::StandardButton pressed = messageBox->standardButton(clicked);
+    for (const ButtonResult& b : ButtonResults) {
+        if (b.Button == pressed) {
+            return b.Result;
+        }
     }
+    return DefaultResult(request.Style);
 }
 
 }  // namespace common

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QString>
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -12,10 +13,8 @@ namespace common {
 namespace {
 
 bool Fits(int result, int style) {
-    if ((style & 7) == box::YesNo) {
-        return result == box::ResultYes || result == box::ResultNo;
-    }
-    return result == box::ResultOk;
+    const std::vector<int> buttons = BoxButtons(style);
+    return std::find(buttons.begin(), buttons.end(), result) != buttons.end();
 }
 
 }  // namespace
@@ -44,15 +43,18 @@ std::string EscapeBoxField(const std::string& text) {
 }
 
 int ParseBoxAnswer(const std::string& word) {
+    static const struct {
+        const char* word;
+        int result;
+    } words[] = {{"ok", box::ResultOk},         {"cancel", box::ResultCancel},
+                 {"abort", box::ResultAbort},   {"retry", box::ResultRetry},
+                 {"ignore", box::ResultIgnore}, {"yes", box::ResultYes},
+                 {"no", box::ResultNo}};
     const QString w = QString::fromStdString(word).trimmed();
-    if (w.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0) {
-        return box::ResultOk;
-    }
-    if (w.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0) {
-        return box::ResultYes;
-    }
-    if (w.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0) {
-        return box::ResultNo;
+    for (const auto& known : words) {
+        if (w.compare(QLatin1String(known.word), Qt::CaseInsensitive) == 0) {
+            return known.result;
+        }
     }
     bool number = false;
     const int value = w.toInt(&number);

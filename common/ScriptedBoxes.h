@@ -25,7 +25,8 @@ private:
 // record stays on one line.
 std::string EscapeBoxField(const std::string& text);
 
-// "OK", "Yes", "No" or a number; 0 when the word means nothing.
+// A button's name ("OK", "Cancel", "Yes", "No", ...) or a result number; 0 when
+// the word means nothing.
 int ParseBoxAnswer(const std::string& word);
 
 }  // namespace common

@@ -10,6 +10,7 @@
 #include "common/Branding.h"
 #include "common/BusyPointer.h"
 #include "common/DesignFont.h"
+#include "common/HorizontalScrollBar.h"
 #include "common/MainWindow.h"
 #include "common/MessageBoxes.h"
 #include "common/ProgramIcon.h"
@@ -179,13 +180,9 @@ QRadioButton* SettingsWindow::Option(QWidget* parent, const QString& name, doubl
 
 QScrollBar* SettingsWindow::Bar(QWidget* parent, const char* name, const BarValue& value,
                                 double left, double top, double width, double height) {
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    auto* bar = new common::HorizontalScrollBar(parent);
     bar->setObjectName(QString::fromLatin1(name));
     bar->setGeometry(Twips(left, top, width, height));
-    // Qt's scroll bars take no focus and turn the arrow keys round; these
-    // are stepped by keyboard too, right and up for more.
-    bar->setFocusPolicy(Qt::StrongFocus);
-    bar->setInvertedControls(false);
     bar->setRange(value.Minimum(), value.Maximum());
     bar->setSingleStep(value.SmallChange());
     bar->setPageStep(value.LargeChange());

@@ -62,17 +62,15 @@ frmUsbDevice::frmUsbDevice(ControllerLink& link, common::CommonContext& common,
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     cmdExit->setGeometry(common::TwipsRect(*this, 3660, 4680, 1215, 495));
 
-    // A selection made by the keyboard counts as a click. Focus alone only
-    // marks a line current, which chooses nothing.
+    // A selection made or undone by the keyboard or Ctrl+click counts as a
+    // click. Focus alone only marks a line current, which chooses nothing.
     connect(lstDevices, &QListWidget::itemSelectionChanged, this, [this] {
-        const auto selected = lstDevices->selectedItems();
-        if (!showingList_ && !selected.isEmpty())
-            ListClicked(lstDevices->row(selected.first()));
+        if (!showingList_)
+            ListClicked();
     });
-    connect(lstDevices, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { ListClicked(lstDevices->row(item)); });
-    connect(lstDevices, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        ListClicked(lstDevices->row(item));
+    connect(lstDevices, &QListWidget::itemClicked, this, [this] { ListClicked(); });
+    connect(lstDevices, &QListWidget::itemDoubleClicked, this, [this] {
+        ListClicked();
         Validate();
     });
     connect(cmdOK, &QPushButton::clicked, this, [this] { Validate(); });
@@ -135,8 +133,11 @@ void frmUsbDevice::ShowList() {
     cmdOK->setDefault(list.OkEnabled);
 }
 
-void frmUsbDevice::ListClicked(int row) {
-    selection_.Click(row);
+void frmUsbDevice::ListClicked() {
+    // The line the list has selected, not the one clicked: a Ctrl+click on
+    // the selected line leaves none.
+    const auto selected = lstDevices->selectedItems();
+    selection_.Click(selected.isEmpty() ? -1 : lstDevices->row(selected.first()));
     cmdOK->setEnabled(selection_.List().OkEnabled);
 }
 

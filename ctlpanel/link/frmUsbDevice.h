@@ -50,7 +50,7 @@ private:
     void Load();
     void Activate();
     void ShowList();
-    void ListClicked(int row);
+    void ListClicked();
     void Validate();
 
     ControllerLink& link_;

@@ -36,21 +36,24 @@ protected:
         return {window->lblSiTT->text(), window->lblSiWW->text(), window->lblSiHH->text()};
     }
     // Two clicks on the test picture that shows, ms apart. The events carry
-    // their own times, as the window system stamps them.
+    // their own times, as the window system stamps them, and the second press
+    // comes as Qt hands it to a widget: as a double-click event alone when it
+    // is within Qt's own interval.
     void PressTwice(int ms) {
         QWidget* picture = window->TestAreaOn() ? static_cast<QWidget*>(window->imgON)
                                                 : static_cast<QWidget*>(window->imgOFF);
         clickTime += 5000;
-        Click(*picture, clickTime);
+        Click(*picture, clickTime, QEvent::MouseButtonPress);
         clickTime += static_cast<unsigned long>(ms);
-        Click(*picture, clickTime);
+        Click(*picture, clickTime,
+              ms < QApplication::doubleClickInterval() ? QEvent::MouseButtonDblClick
+                                                       : QEvent::MouseButtonPress);
     }
-    static void Click(QWidget& widget, unsigned long timestamp) {
+    static void Click(QWidget& widget, unsigned long timestamp, QEvent::Type press) {
         const QPointF at(8, 8);
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        for (QEvent::Type type : {press, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                              Qt::NoModifier);
+                              type == press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
             event.setTimestamp(timestamp);
             QApplication::sendEvent(&widget, &event);
         }

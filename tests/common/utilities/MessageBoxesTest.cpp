@@ -2,9 +2,11 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -65,10 +67,29 @@ TEST(MessageBoxes, QuestionAddsItsStylesToTheCallersAndPassesTheAnswerBack) {
     EXPECT_EQ(log, (std::vector<std::string>{"Calibration|Keep?|4132", "Calibration|Keep?|4388"}));
 }
 
-TEST(MessageBoxes, DefaultResultIsTheDefaultButton) {
-    EXPECT_EQ(common::DefaultResult(4112), 1);
-    EXPECT_EQ(common::DefaultResult(4132), 6);
-    EXPECT_EQ(common::DefaultResult(4388), 7);
+TEST(MessageBoxes, EachButtonSetHasItsDefaultAndItsAnswerToEsc) {
+    const struct {
+        int style;
+        std::vector<int> buttons;
+        int byDefault;
+        int byEscape;  // 0: Esc and a close request do nothing
+    } cases[] = {
+        {4112, {1}, 1, 1},           // the error box: OK alone
+        {4132, {6, 7}, 6, 0},        // a question: Yes or No, nothing else
+        {4388, {6, 7}, 7, 0},        // the same with No as the default
+        {3 + 32, {6, 7, 2}, 6, 2},   // Yes, No and Cancel
+        {3 + 512, {6, 7, 2}, 2, 2},  // the third button the default
+        {1 + 256, {1, 2}, 2, 2},     // OK and Cancel
+        {2, {3, 4, 5}, 3, 0},        // Abort, Retry, Ignore
+        {5, {4, 2}, 4, 2},           // Retry and Cancel
+        {4 + 512, {6, 7}, 6, 0},     // no third button: the first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        EXPECT_EQ(common::BoxButtons(c.style), c.buttons);
+        EXPECT_EQ(common::DefaultResult(c.style), c.byDefault);
+        EXPECT_EQ(common::EscapeResult(c.style), c.byEscape);
+    }
 }
 
 TEST(ScriptedBoxes, AnswersInTurnAndRecordsEveryBoxOnOneLine) {
@@ -123,7 +144,8 @@ TEST(ScriptedBoxes, AnswerWords) {
     const struct {
         const char* word;
         int result;
-    } cases[] = {{"OK", 1}, {"ok", 1}, {"Yes", 6}, {" NO ", 7}, {"6", 6}, {"maybe", 0}, {"", 0}};
+    } cases[] = {{"OK", 1},     {"ok", 1}, {"Yes", 6},   {" NO ", 7}, {"cancel", 2},
+                 {"Ignore", 5}, {"6", 6},  {"maybe", 0}, {"", 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(common::ParseBoxAnswer(c.word), c.result) << c.word;
     }
@@ -189,5 +211,53 @@ TEST(QtMessageBox, GivesTheButtonPressedAsTheResult) {
     for (const auto& c : cases) {
         PressWhenShown(c.press);
         EXPECT_EQ(answerer.Answer({"T", "Q", c.style}), c.result) << c.style;
+    }
+}
+
+namespace {
+
+// What the box does with a key or a close request while it is open: the
+// result it gave, or -1 when it was still open afterwards (it is then
+// answered with its first button).
+int ResultAfter(int style, const std::function<void(QMessageBox&)>& act) {
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* open = qobject_cast<QMessageBox*>(w);
+            if (open != nullptr && open->isVisible()) {
+                act(*open);
+                QApplication::processEvents();
+                if (open->isVisible()) {
+                    stayedOpen = true;
+                    open->buttons().front()->click();
+                }
+                return;
+            }
+        }
+        ADD_FAILURE() << "no box opened";
+    });
+    const int result = common::QtBoxAnswerer().Answer({"T", "Q", style});
+    return stayedOpen ? -1 : result;
+}
+
+}  // namespace
+
+TEST(QtMessageBox, EscAndACloseRequestAnswerOnlyABoxThatHasCancelOrOkAlone) {
+    TestApplication();
+    const auto esc = [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); };
+    const auto close = [](QMessageBox& box) { box.close(); };
+    const struct {
+        int style;
+        int result;  // -1: the box stays open
+    } cases[] = {
+        {4132, -1},   // Yes/No, Yes the default
+        {4388, -1},   // Yes/No, No the default
+        {3 + 32, 2},  // Yes/No/Cancel: Cancel
+        {4112, 1},    // the error box: OK
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        EXPECT_EQ(ResultAfter(c.style, esc), c.result) << "Esc";
+        EXPECT_EQ(ResultAfter(c.style, close), c.result) << "close request";
     }
 }

@@ -171,6 +171,17 @@ TEST_F(DeviceSelectionTest, OkWithoutASelectionAsksForOne) {
     const auto v = selection.Validate();
     EXPECT_FALSE(v.Ok);
     EXPECT_EQ(v.Message, "Please Select a USB Device!");
+
+    // A line chosen, then the selection undone: OK stays, the earlier choice
+    // is not validated.
+    selection.Click(0);
+    selection.Click(-1);
+    EXPECT_TRUE(List().OkEnabled);
+    EXPECT_EQ(List().SelectedLine, -1);
+    const auto again = selection.Validate();
+    EXPECT_FALSE(again.Ok);
+    EXPECT_EQ(again.Message, "Please Select a USB Device!");
+    EXPECT_EQ(bus.OpenHandleCount(), 0u);
 }
 
 }  // namespace

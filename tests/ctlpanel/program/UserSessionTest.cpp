@@ -184,7 +184,7 @@ TEST_F(UserSessionTest, ChangesTwoSettingsThroughTheWindowsAndExits) {
     sound = line(SoundRow);
 
     // Power save: a click on the bar's right arrow steps it and gives it the
-    // focus, PageUp steps it by a page; Apply, then OK.
+    // focus, PageUp takes it a page back; Apply, then OK.
     x.Focus(main);
     ASSERT_TRUE(x.Type('p', {Alt}));
     window = WaitForOnly(x, PowerSave);
@@ -208,13 +208,13 @@ TEST_F(UserSessionTest, ChangesTwoSettingsThroughTheWindowsAndExits) {
     })) << "the power save line did not change alone";
 
     // Only the two sections' writes, each the configuration as read with the
-    // sections applied so far (the bar: 9, a step and a page); OK after Apply
+    // sections applied so far (the bar: 9, a step more, a page less); OK after Apply
     // sends nothing more.
     const std::string device = "sim:1-1:0 ";
     const std::vector<std::string> expected = {
         device + "get " + Hex(Bytes(38, 0)),
         device + "set " + Hex(AsReadWith(4, {{23, 4}})),
-        device + "set " + Hex(AsReadWith(2, {{23, 4}, {15, 9 + 1 + 6}})),
+        device + "set " + Hex(AsReadWith(2, {{23, 4}, {15, 9 + 1 - 6}})),
     };
     EXPECT_EQ(Lines(Log()), expected);
 

@@ -1,0 +1,197 @@
+// The real editor ("autoapply /SDC") on a private X server, driven by real
+// clicks and keys: the double-click test area and the bars.
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "AutoapplyFixture.h"
+#include "support/XClient.h"
+#include "support/Xvfb.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// X key symbols.
+constexpr std::uint32_t Alt = 0xffe9, Shift = 0xffe1, Tab = 0xff09, Home = 0xff50, Left = 0xff51,
+                        Up = 0xff52, Right = 0xff53, Down = 0xff54, PageUp = 0xff55,
+                        PageDown = 0xff56, End = 0xff57;
+
+// Twips to this server's pixels (15 a pixel).
+constexpr int Px(int twips) {
+    return twips / 15;
+}
+
+// The live settings of the session the editor runs in: 400 ms, 8 × 8 pixels.
+constexpr int LiveTime = 400;
+
+class EditorSessionTest : public AutoapplyTest {
+protected:
+    void SetUp() override {
+        if (xvfb.Display().empty()) {
+            GTEST_SKIP() << "Xvfb could not start";
+        }
+        StoreSettings(500, 32, 32);
+        std::filesystem::create_directories(dir.File("session"));
+        // A runtime folder as the session gives it.
+        std::filesystem::permissions(dir.File("session"), std::filesystem::perms::owner_all);
+        std::ofstream(dir.File("session/double-click"))
+            << "DoubleClickTime=" << LiveTime << "\nDoubleClickWidth=8\nDoubleClickHeight=8\n";
+    }
+    void TearDown() override {
+        for (pid_t pid : started) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    // The editor on the test's display, once its window shows.
+    std::optional<XClient::Window> Launch() {
+        std::vector<std::string> env = {
+            "PATH=/usr/bin:/bin",
+            "HOME=" + dir.File("home"),
+            "DISPLAY=" + xvfb.Display(),
+            "TOUCHSCREEN_MACHINE_REGISTRY=" + registry.Locations().MachineFile,
+            "TOUCHSCREEN_USER_REGISTRY=" + registry.Locations().UserFile,
+            "TOUCHSCREEN_SESSION_DIR=" + dir.File("session"),
+            "TOUCHSCREEN_BOXES=" + dir.File("boxes"),
+            "XDG_RUNTIME_DIR=" + dir.File("session"),
+            "XDG_CONFIG_HOME=" + dir.File("config"),
+            "XDG_DATA_DIRS=" + dir.File("no-data"),
+        };
+        std::vector<std::string> args = {AUTOAPPLY_BINARY, "/SDC"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, AUTOAPPLY_BINARY, nullptr, nullptr, argv.data(), envp.data()),
+                  0);
+        started.push_back(pid);
+
+        std::optional<XClient::Window> window;
+        XClient::WaitUntil(
+            [&] {
+                for (const XClient::Window& w : x.Shown()) {
+                    if (w.title == "Tactilis Autoload" && w.width == Px(6495) &&
+                        w.height == Px(5295)) {
+                        window = w;
+                    }
+                }
+                return window.has_value();
+            },
+            20s);
+        return window;
+    }
+
+    // True when the program ends by itself in time.
+    bool Ended(std::chrono::seconds limit = 10s) {
+        const bool ended = XClient::WaitUntil(
+            [&] { return waitpid(started.back(), nullptr, WNOHANG) == started.back(); }, limit);
+        if (ended) {
+            started.pop_back();
+        }
+        return ended;
+    }
+
+    // The test picture's frame, inside the frame around it, in the window.
+    static constexpr int PictureLeft = Px(4215 + 630), PictureTop = Px(2880 + 330),
+                         PictureSize = Px(780);
+
+    void ClickPicture(const XClient::Window& w) {
+        x.Click(w, PictureLeft + PictureSize / 2, PictureTop + PictureSize / 2);
+    }
+    // The test area's background, just inside its border: blue when on,
+    // near-white when off, anything else while it is drawn.
+    std::optional<bool> TestAreaOn(const XClient::Window& w) {
+        const XClient::Pixels corner = x.Grab(w, PictureLeft + 4, PictureTop + 4, 4, 4);
+        const auto all = [&](std::uint32_t colour) {
+            return !corner.empty() && std::all_of(corner.begin(), corner.end(),
+                                                  [&](std::uint32_t p) { return p == colour; });
+        };
+        if (all(0x0000ff)) {
+            return true;
+        }
+        if (all(0xfafafa)) {
+            return false;
+        }
+        return std::nullopt;
+    }
+    // The state once it has settled, after any repaint.
+    std::optional<bool> SettledTestArea(const XClient::Window& w) {
+        std::this_thread::sleep_for(LiveTime * 1ms + 300ms);
+        std::optional<bool> on;
+        XClient::WaitUntil([&] { return (on = TestAreaOn(w)).has_value(); });
+        return on;
+    }
+
+    Xvfb xvfb;
+    XClient x{xvfb.Display()};
+    std::vector<pid_t> started;
+};
+
+TEST_F(EditorSessionTest, TwoClicksWithinTheLiveTimeToggleTheTestAreaOnceSlowerOnesDoNot) {
+    const std::optional<XClient::Window> w = Launch();
+    ASSERT_TRUE(w) << "the editor did not show";
+    ASSERT_EQ(SettledTestArea(*w), false);
+
+    // Further apart than the live time: two single clicks.
+    ClickPicture(*w);
+    std::this_thread::sleep_for(LiveTime * 1ms + 400ms);
+    ClickPicture(*w);
+    EXPECT_EQ(SettledTestArea(*w), false);
+
+    // Within it: one double-click, one toggle.
+    ClickPicture(*w);
+    ClickPicture(*w);
+    EXPECT_EQ(SettledTestArea(*w), true);
+    ClickPicture(*w);
+    ClickPicture(*w);
+    EXPECT_EQ(SettledTestArea(*w), false);
+
+    EXPECT_EQ(ReadText(dir.File("boxes")), "");
+}
+
+TEST_F(EditorSessionTest, TabGoesFromBarToBarAndUpAndPageUpLowerThem) {
+    const std::optional<XClient::Window> w = Launch();
+    ASSERT_TRUE(w) << "the editor did not show";
+    x.Focus(*w);
+    // A click on the speed bar's thumb gives it the focus and leaves it at 500.
+    const int barLeft = Px(240 + 120), barWidth = Px(3615), speedTop = Px(1380 + 300 + 255);
+    x.Click(*w, barLeft + barWidth / 2, speedTop + Px(255) / 2);
+
+    ASSERT_TRUE(x.Type(Tab));  // the width bar, 32
+    for (std::uint32_t key : {PageUp, Up, Left}) {
+        ASSERT_TRUE(x.Type(key));
+    }
+    ASSERT_TRUE(x.Type(Tab));  // the height bar, 32
+    for (std::uint32_t key : {PageDown, Down, Right}) {
+        ASSERT_TRUE(x.Type(key));
+    }
+    ASSERT_TRUE(x.Type(Tab, {Shift}));
+    ASSERT_TRUE(x.Type(Tab, {Shift}));  // the speed bar again
+    for (std::uint32_t key : {End, Home, PageDown, Right}) {
+        ASSERT_TRUE(x.Type(key));
+    }
+    // OK applies what the bars show, and ends the program.
+    ASSERT_TRUE(x.Type('o', {Alt}));
+    ASSERT_TRUE(Ended()) << "OK did not end the editor";
+    EXPECT_EQ(StoredSettings(), (std::vector<std::optional<std::int32_t>>{
+                                    100 + 50 + 1, 32 - 5 - 1 - 1, 32 + 5 + 1 + 1}));
+    const std::string session = ReadText(dir.File("session/double-click"));
+    EXPECT_NE(session.find("DoubleClickTime=151\n"), std::string::npos) << session;
+    EXPECT_EQ(ReadText(dir.File("boxes")), "");
+}
+
+}  // namespace

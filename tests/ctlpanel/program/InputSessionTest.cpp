@@ -1,0 +1,271 @@
+// The real ctlpanel and the input a user gives it that the toolkit could get
+// wrong: a Ctrl+click in the device list, the keys on a scroll bar, Esc and a
+// close request on a Yes/No question.
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ProgramFixture.h"
+#include "support/XClient.h"
+#include "support/XUserInput.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using program_test::ReadAll;
+
+// X key symbols.
+constexpr std::uint32_t Alt = 0xffe9, Control = 0xffe3, Tab = 0xff09, Return = 0xff0d,
+                        Escape = 0xff1b, Home = 0xff50, Left = 0xff51, Up = 0xff52, Right = 0xff53,
+                        Down = 0xff54, PageUp = 0xff55, PageDown = 0xff56, End = 0xff57,
+                        Space = 0x20;
+
+// Twips to this server's pixels (15 a pixel).
+constexpr int Px(int twips) {
+    return twips / 15;
+}
+
+struct Size {
+    int width, height;
+};
+constexpr Size DeviceDialog{Px(6645), Px(5445)}, MainWindow{Px(6645), Px(4920)},
+    PowerSave{Px(6615), Px(5445)};
+
+// One controller whose power-down time is 9 (90 s), and corners touched for
+// a calibration, each held still for three samples, then lifted.
+constexpr const char* Bus =
+    "[controller]\nport = 1-1\nproduct-string = Touch Controller\n"
+    "config = 2800 0002 D703 2800 0002 D703 00 09 04 01 01 03 03 01 5A 02 E803 1E00"
+    " 46 57 32 2E 30 37 13 37 C0 DE\n"
+    "touch = 0 0 up\n"
+    "touch = 0 0 up\ntouch = 20 30 down\ntouch = 20 30 down\ntouch = 20 30 down\n"
+    "touch = 0 0 up\ntouch = 1000 32 down\ntouch = 1000 32 down\ntouch = 1000 32 down\n"
+    "touch = 0 0 up\ntouch = 1002 990 down\ntouch = 1002 990 down\ntouch = 1002 990 down\n"
+    "touch = 0 0 up\ntouch = 22 994 down\ntouch = 22 994 down\ntouch = 22 994 down\n"
+    "touch = 0 0 up\n";
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string Describe(const std::vector<XClient::Window>& windows) {
+    std::string text = std::to_string(windows.size()) + " window(s) shown:";
+    for (const XClient::Window& w : windows) {
+        text += " \"" + w.title + "\" " + std::to_string(w.width) + "x" + std::to_string(w.height);
+    }
+    return text;
+}
+
+// The sets the controller received whose command byte is this one.
+std::vector<std::string> Sets(const std::string& log, const std::string& command) {
+    std::vector<std::string> found;
+    const std::string start = "sim:1-1:0 set 00" + command;
+    for (const std::string& line : Lines(log)) {
+        if (line.rfind(start, 0) == 0) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+class InputSessionTest : public program_test::ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        std::ofstream(dir.File("bus.ini")) << Bus;
+        // The corners' calibration.
+        std::ofstream(dir.File("machine.reg"), std::ios::app)
+            << "\"CalibrationMode\"=dword:00000000\n";
+    }
+
+    // The program on the bus above, its reports logged; with real message
+    // boxes on the screen when realBoxes.
+    void Launch(bool realBoxes = false) {
+        Environment environment = {{"TOUCHSCREEN_SIM", dir.File("bus.ini")},
+                                   {"TOUCHSCREEN_SIM_LOG", dir.File("reports.log")}};
+        if (realBoxes) {
+            environment.push_back({"TOUCHSCREEN_BOXES", ""});
+        }
+        program = Start(environment);
+        ASSERT_TRUE(x.Connected());
+        ASSERT_TRUE(input.Connected());
+    }
+
+    // The window of this size, once it is the only one shown.
+    std::optional<XClient::Window> WaitForOnly(Size size, std::chrono::seconds timeout = 5s) {
+        std::optional<XClient::Window> found;
+        XClient::WaitUntil(
+            [&] {
+                const std::vector<XClient::Window> shown = x.Shown();
+                if (shown.size() == 1 && shown[0].width == size.width &&
+                    shown[0].height == size.height) {
+                    found = shown[0];
+                }
+                return found.has_value();
+            },
+            timeout);
+        if (!found) {
+            ADD_FAILURE() << "waiting for a window of " << size.width << "x" << size.height << "; "
+                          << Describe(x.Shown()) << "; boxes: " << ReadAll(dir.File("boxes"));
+        }
+        return found;
+    }
+    std::optional<XClient::Window> Titled(const std::string& title) {
+        for (const XClient::Window& w : x.Shown()) {
+            if (w.title == title) {
+                return w;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The device dialog, slow to come while other tests run.
+    std::optional<XClient::Window> DeviceDialogShown() { return WaitForOnly(DeviceDialog, 20s); }
+    // The device list's first line, on the screen.
+    static std::pair<int, int> FirstLine(const XClient::Window& dialog) {
+        return {dialog.x + Px(960) + 40, dialog.y + Px(2340) + 8};
+    }
+
+    std::string Log() const { return ReadAll(dir.File("reports.log")); }
+
+    XClient x{xvfb.Display()};
+    XUserInput input{xvfb.Display()};
+    pid_t program = 0;
+};
+
+TEST_F(InputSessionTest, ACtrlClickUndoesTheChoiceAndOkThenAsksForADevice) {
+    Launch();
+    std::optional<XClient::Window> dialog = DeviceDialogShown();
+    ASSERT_TRUE(dialog);
+    x.Focus(*dialog);
+    const auto [lineX, lineY] = FirstLine(*dialog);
+    // Each click later than the double-click time (500 ms) after the one
+    // before, or the two make a double-click, which validates.
+    const auto apart = [] { std::this_thread::sleep_for(800ms); };
+    x.Click(*dialog, lineX - dialog->x, lineY - dialog->y);
+    apart();
+    ASSERT_TRUE(input.ClickHolding(lineX, lineY, {Control}));
+    ASSERT_TRUE(x.Type('o', {Alt}));
+
+    const std::string asked =
+        "beep\nbox\t  Validate USB Device\tPlease Select a USB Device!\t4112\t1\n";
+    EXPECT_TRUE(XClient::WaitUntil([&] { return ReadAll(dir.File("boxes")) == asked; }))
+        << ReadAll(dir.File("boxes"));
+    // Nothing was opened or read, and the dialog stays.
+    EXPECT_EQ(Log(), "");
+    ASSERT_TRUE(WaitForOnly(DeviceDialog));
+
+    // Chosen again, the line validates.
+    apart();
+    x.Click(*dialog, lineX - dialog->x, lineY - dialog->y);
+    ASSERT_TRUE(x.Type('o', {Alt}));
+    EXPECT_TRUE(WaitForOnly(MainWindow));
+    EXPECT_EQ(Lines(Log()).size(), 1u) << Log();
+}
+
+TEST_F(InputSessionTest, TabReachesTheSleepTimeBarAndUpAndPageUpLowerIt) {
+    Launch();
+    std::optional<XClient::Window> dialog = DeviceDialogShown();
+    ASSERT_TRUE(dialog);
+    x.Focus(*dialog);
+    const auto [lineX, lineY] = FirstLine(*dialog);
+    x.Click(*dialog, lineX - dialog->x, lineY - dialog->y);
+    ASSERT_TRUE(x.Type('o', {Alt}));
+
+    // Each round opens the dialog, where one Tab from OK (the disabled Apply
+    // is passed over) reaches the bar, types, and OK applies what the bar
+    // shows.
+    const struct {
+        const char* name;
+        std::vector<std::uint32_t> keys;
+        int value;
+    } rounds[] = {
+        {"PageUp, Up, Left: towards the minimum", {PageUp, Up, Left}, 9 - 6 - 1 - 1},
+        {"Right, Down, PageDown: towards the maximum", {Right, Down, PageDown}, 1 + 1 + 1 + 6},
+        {"End", {End}, 30},
+        {"Home", {Home}, 0},
+    };
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.name);
+        std::optional<XClient::Window> main = WaitForOnly(MainWindow);
+        ASSERT_TRUE(main);
+        x.Focus(*main);
+        ASSERT_TRUE(x.Type('p', {Alt}));
+        std::optional<XClient::Window> powerSave = WaitForOnly(PowerSave);
+        ASSERT_TRUE(powerSave);
+        x.Focus(*powerSave);
+        const std::size_t sent = Sets(Log(), "02").size();
+        ASSERT_TRUE(x.Type(Tab));
+        for (std::uint32_t key : round.keys) {
+            ASSERT_TRUE(x.Type(key));
+        }
+        ASSERT_TRUE(x.Type('o', {Alt}));
+        std::vector<std::string> writes;
+        EXPECT_TRUE(XClient::WaitUntil([&] {
+            writes = Sets(Log(), "02");
+            return writes.size() == sent + 1;
+        })) << Log();
+        ASSERT_FALSE(writes.empty());
+        // Byte 15 of the report, in hex after the device and "set ".
+        const std::string byte15 =
+            writes.back().substr(std::string("sim:1-1:0 set ").size() + 30, 2);
+        EXPECT_EQ(std::stoi(byte15, nullptr, 16), round.value) << writes.back();
+    }
+    EXPECT_EQ(ReadAll(dir.File("boxes")), "");
+}
+
+TEST_F(InputSessionTest, TheCalibrationQuestionWaitsForYesOrNoThroughEscAndACloseRequest) {
+    // A real box: the scripted ones answer before any key could reach them.
+    Launch(true);
+    std::optional<XClient::Window> dialog = DeviceDialogShown();
+    ASSERT_TRUE(dialog);
+    // By keyboard only: on the simulated bus a mouse button held down is a
+    // touch, which would replace the scripted ones.
+    x.Focus(*dialog);
+    ASSERT_TRUE(x.Type(Down));
+    ASSERT_TRUE(x.Type(Space));
+    ASSERT_TRUE(x.Type('o', {Alt}));
+    std::optional<XClient::Window> main = WaitForOnly(MainWindow);
+    ASSERT_TRUE(main);
+    x.Focus(*main);
+    ASSERT_TRUE(x.Type('c', {Alt}));
+
+    std::optional<XClient::Window> question;
+    ASSERT_TRUE(XClient::WaitUntil(
+        [&] { return (question = Titled("TouchScreen Calibration")).has_value(); }, 10s))
+        << Describe(x.Shown()) << "\n"
+        << Log();
+    // The four corners were taken and the new values written once.
+    ASSERT_EQ(Sets(Log(), "01").size(), 1u) << Log();
+
+    x.Focus(*question);
+    ASSERT_TRUE(x.Type(Escape));
+    input.RequestClose(question->id);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(Titled("TouchScreen Calibration")) << "the question went; " << Describe(x.Shown());
+    EXPECT_EQ(Sets(Log(), "01").size(), 1u) << "the old calibration came back\n" << Log();
+
+    // Enter gives the default, Yes: the new values stay, the main window returns.
+    x.Focus(*question);
+    ASSERT_TRUE(x.Type(Return));
+    EXPECT_TRUE(WaitForOnly(MainWindow));
+    EXPECT_EQ(Sets(Log(), "01").size(), 1u) << Log();
+}
+
+}  // namespace
