@@ -190,7 +190,6 @@ public:
         }
         std::sort(numbers.begin(), numbers.end());
 
-        sysfsTop_ = RealPath(roots_.Sysfs).value_or("/");
         std::vector<HidInterface> found;
         std::map<std::string, ListedNode> listed;
         for (unsigned number : numbers) {
@@ -355,15 +354,16 @@ private:
     // The node's HID device folder, and in node the USB device above it,
     // where product and release are kept (empty for a node of another bus).
     // Nothing for a node whose folders lie outside the sysfs root.
-    std::optional<std::string> Resolve(const std::string& nodeName, ListedNode& node) const {
+    std::optional<std::string> Resolve(const std::string& nodeName, ListedNode& node) {
         const std::string entry = Join(roots_.Sysfs, "class/hidraw/" + nodeName);
         node.ClassLink = LinkText(entry);
         const auto hidDevice = RealPath(Join(entry, "device"));
-        if (!hidDevice || !Inside(sysfsTop_, *hidDevice)) {
+        const std::string& top = SysfsTop();
+        if (!hidDevice || !Inside(top, *hidDevice)) {
             return std::nullopt;
         }
         node.UsbDevice.clear();
-        for (std::string folder = Parent(*hidDevice); Inside(sysfsTop_, folder);
+        for (std::string folder = Parent(*hidDevice); Inside(top, folder);
              folder = Parent(folder)) {
             if (Exists(Join(folder, "idVendor")) && Exists(Join(folder, "bcdDevice"))) {
                 node.UsbDevice = folder;
@@ -371,6 +371,15 @@ private:
             }
         }
         return hidDevice;
+    }
+
+    // Resolved once it exists.
+    const std::string& SysfsTop() {
+        if (sysfsTop_.empty()) {
+            sysfsTop_ = RealPath(roots_.Sysfs).value_or("");
+        }
+        static const std::string everything = "/";
+        return sysfsTop_.empty() ? everything : sysfsTop_;
     }
 
     std::string UsbDeviceFolderOf(const std::string& devicePath) {
@@ -386,9 +395,6 @@ private:
         if (listed != listed_.end() &&
             LinkText(Join(roots_.Sysfs, "class/hidraw/" + name)) == listed->second.ClassLink) {
             return listed->second.UsbDevice;
-        }
-        if (sysfsTop_.empty()) {
-            sysfsTop_ = RealPath(roots_.Sysfs).value_or("/");
         }
         ListedNode node;
         return Resolve(name, node) ? node.UsbDevice : std::string();
