@@ -131,11 +131,16 @@ bool ReadAttribute(const std::string& path, std::string& text) {
 // A hidraw node, or an emulation of one, knows the raw-info request, even
 // when it cannot answer it now (unplugged: ENODEV). A FIFO, a plain file or
 // another device does not; errno is ENOTTY for those.
+bool CanBeHidrawNode(const struct stat& st) {
+    // The emulated nodes of the tests are regular files.
+    return S_ISCHR(st.st_mode) || S_ISREG(st.st_mode);
+}
+
 bool IsHidrawNode(int fd, struct stat& st) {
     if (fstat(fd, &st) != 0) {
         return false;
     }
-    if (!S_ISCHR(st.st_mode) && !S_ISREG(st.st_mode)) {
+    if (!CanBeHidrawNode(st)) {
         errno = ENOTTY;
         return false;
     }
@@ -210,6 +215,12 @@ public:
     }
 
     HidHandle Open(const std::string& devicePath, OpenAccess access) override {
+        // A FIFO is not even opened: a writer waiting on it would go on.
+        struct stat node {};
+        if (stat(devicePath.c_str(), &node) == 0 && !CanBeHidrawNode(node)) {
+            Fail(ENOTTY);
+            return InvalidHidHandle;
+        }
         // Read-only first: nothing is opened for writing before it has shown
         // itself a hidraw node.
         const int probe = open(devicePath.c_str(), O_RDONLY | OpenFlags);
@@ -217,7 +228,6 @@ public:
             Fail(errno);
             return InvalidHidHandle;
         }
-        struct stat node {};
         if (!IsHidrawNode(probe, node)) {
             Fail(errno);
             close(probe);
