@@ -28,10 +28,12 @@ bool EnumerateControllers(ControllerLink& link, std::string& failureText) {
         if (handle == InvalidHidHandle) {
             continue;
         }
+        // The release is read for controllers only.
         HidAttributes attributes;
-        const bool ours = link.Bus.GetAttributes(handle, attributes) &&
+        const bool ours = link.Bus.GetVendorAndProduct(handle, attributes) &&
                           attributes.VendorID == ControllerVendorID &&
-                          attributes.ProductID == ControllerProductID;
+                          attributes.ProductID == ControllerProductID &&
+                          link.Bus.GetAttributes(handle, attributes);
         // Beyond the table's rows further controllers are left out.
         if (ours && static_cast<std::size_t>(table.DeviceCount) < DeviceTable::Capacity) {
             HidDeviceEntry& row = table.Rows[static_cast<std::size_t>(table.DeviceCount)];

@@ -43,6 +43,15 @@ public:
     virtual HidHandle Open(const std::string& devicePath, OpenAccess access) = 0;
     virtual bool Close(HidHandle handle) = 0;
     virtual bool GetAttributes(HidHandle handle, HidAttributes& attributes) = 0;
+    // Vendor and product alone, VersionNumber 0: the first look at every
+    // interface, where the release may cost more (a sysfs file on Linux).
+    virtual bool GetVendorAndProduct(HidHandle handle, HidAttributes& attributes) {
+        if (!GetAttributes(handle, attributes)) {
+            return false;
+        }
+        attributes.VersionNumber = 0;
+        return true;
+    }
 
     // The product name as NUL-terminated UTF-16LE units in buffer.
     virtual bool GetProductString(HidHandle handle, std::uint8_t* buffer, std::size_t length) = 0;

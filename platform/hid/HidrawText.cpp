@@ -61,8 +61,13 @@ std::optional<unsigned> NodeNumber(std::string_view name) {
     if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) {
         return std::nullopt;
     }
+    const std::string_view digits = name.substr(prefix.size());
+    // The kernel writes no leading zeros: "hidraw00" is not its node 0.
+    if (digits.size() > 1 && digits[0] == '0') {
+        return std::nullopt;
+    }
     unsigned number = 0;
-    for (char c : name.substr(prefix.size())) {
+    for (char c : digits) {
         if (c < '0' || c > '9') {
             return std::nullopt;
         }

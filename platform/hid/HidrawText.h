@@ -9,7 +9,8 @@
 // their edge cases are tested without a device tree.
 namespace platform::hid::hidraw {
 
-// N of a "hidrawN" class entry; nothing for any other name.
+// N of a "hidrawN" class entry, written as the kernel does; nothing for any
+// other name.
 std::optional<unsigned> NodeNumber(std::string_view name);
 
 // A sysfs hex attribute such as bcdDevice ("0100\n").

@@ -18,6 +18,9 @@ TEST(HidrawText, NodeNumberTakesOnlyHidrawEntries) {
     } cases[] = {
         {"hidraw0", 0u},
         {"hidraw12", 12u},
+        {"hidraw10", 10u},
+        {"hidraw00", std::nullopt},
+        {"hidraw01", std::nullopt},
         {"hidraw", std::nullopt},
         {"hidraw1a", std::nullopt},
         {"hidraw-1", std::nullopt},

@@ -68,8 +68,20 @@ void FakeSysfs::Add(unsigned node, unsigned hidId, const platform::sim::SimDevic
                                  root_ / "class/hidraw" / NodeName(node));
 }
 
+fs::path FakeSysfs::ClassEntry(unsigned node) const {
+    return root_ / "class/hidraw" / NodeName(node);
+}
+
+fs::path FakeSysfs::NodeFolder(unsigned node) const {
+    return fs::canonical(ClassEntry(node));
+}
+
+fs::path FakeSysfs::UsbDeviceFolder(const std::string& port) const {
+    return usbBus_ / port;
+}
+
 void FakeSysfs::Remove(unsigned node) {
-    const fs::path entry = root_ / "class/hidraw" / NodeName(node);
+    const fs::path entry = ClassEntry(node);
     const fs::path hidDevice = fs::canonical(entry / "device");
     const fs::path interface = hidDevice.parent_path();
     const fs::path usbDevice = interface.parent_path();

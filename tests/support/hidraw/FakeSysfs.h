@@ -24,6 +24,11 @@ public:
     // USB device once nothing is left below them.
     void Remove(unsigned node);
 
+    // Where the kernel would keep them, for tests that tamper with the tree.
+    std::filesystem::path ClassEntry(unsigned node) const;
+    std::filesystem::path NodeFolder(unsigned node) const;  // the class entry's target
+    std::filesystem::path UsbDeviceFolder(const std::string& port) const;
+
 private:
     std::filesystem::path root_;
     std::filesystem::path usbBus_;
