@@ -13,6 +13,7 @@ namespace platform::sim {
 // through a named pipe of text commands, one per line:
 //   plug <port> [interface] [product string...]   a controller with factory settings
 //   unplug <port> [interface]
+//   reset <port> [interface]                      the controller's settings as shipped
 // Unknown lines are ignored, so a typo never stops the program.
 class SimControl {
 public:

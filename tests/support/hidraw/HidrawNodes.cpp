@@ -11,6 +11,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -226,21 +227,27 @@ struct HidrawNodes::Callbacks {
             fuse_reply_err(req, EINVAL);
             return;
         }
-        std::vector<std::uint8_t> report(static_cast<const std::uint8_t*>(in),
-                                         static_cast<const std::uint8_t*>(in) + length);
+        const auto* request = static_cast<const std::uint8_t*>(in);
+        std::vector<std::uint8_t> report(request, request + length);
+        if (get) {
+            // As hidraw does: only the report ID reaches the device, and only
+            // the bytes it answers come back over the caller's buffer.
+            std::fill(report.begin() + 1, report.end(), 0);
+        }
         int error = faults.FeatureError;
         if (error == 0 && !node.device.Firmware) {
             error = EPIPE;  // a device without the report stalls the request
         }
+        std::size_t answered = 0;
         if (error == 0) {
-            error = get ? node.device.Firmware->GetFeature(report.data(), length)
+            error = get ? node.device.Firmware->GetFeature(report.data(), length, answered)
                         : node.device.Firmware->SetFeature(report.data(), length);
         }
         lock.unlock();
         if (error != 0) {
             fuse_reply_err(req, error);
         } else if (get) {
-            fuse_reply_ioctl(req, static_cast<int>(length), report.data(), length);
+            fuse_reply_ioctl(req, static_cast<int>(answered), report.data(), answered);
         } else {
             fuse_reply_ioctl(req, static_cast<int>(length), nullptr, 0);
         }
