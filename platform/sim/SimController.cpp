@@ -111,6 +111,20 @@ int SimController::GetFeature(std::uint8_t* buffer, std::size_t length, std::siz
     if (buffer[0] != 0) {
         return EPIPE;  // no such report: the device stalls the request
     }
+    if (keeper_) {
+        // One controller, however many programs reach it: their writes show.
+        Configuration kept{};
+        switch (keeper_->Check(kept)) {
+            case SettingsKeeper::Since::Written:
+                configuration_ = Kept(kept);
+                break;
+            case SettingsKeeper::Since::BackToFactory:
+                configuration_ = factory_;
+                break;
+            case SettingsKeeper::Since::Nothing:
+                break;
+        }
+    }
     NextSample();
     Configuration report = configuration_;
     report[28] = static_cast<std::uint8_t>(current_.X & 0xff);

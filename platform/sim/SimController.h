@@ -31,7 +31,8 @@ struct ReceivedReport {
     std::vector<std::uint8_t> bytes;
 };
 
-// Where a controller keeps its settings beyond the process, told of every change.
+// Where a controller keeps its settings beyond the process, told of every
+// change; other programs on the same bus may change them too.
 class SettingsKeeper {
 public:
     virtual ~SettingsKeeper() = default;
@@ -39,6 +40,10 @@ public:
     virtual void Written(const std::array<std::uint8_t, 38>& held, std::size_t first,
                          std::size_t last) = 0;
     virtual void BackToFactory() = 0;
+
+    // Asked before every get: what another program did since the last time.
+    enum class Since { Nothing, Written, BackToFactory };
+    virtual Since Check(std::array<std::uint8_t, 38>& kept) = 0;
 };
 
 // The controller's firmware: what it does with each feature report. Results

@@ -126,7 +126,41 @@ public:
         }
     }
 
+    Since Check(SimController::Configuration& kept) override {
+        // Every write renames a new file into place: a stat tells whether to read.
+        struct stat st {};
+        Stamp now{};
+        if (::stat(file_->Path().c_str(), &st) == 0) {
+            now = {st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
+        }
+        if (seen_ && now == *seen_) {
+            return Since::Nothing;
+        }
+        seen_ = now;
+        SimStateFile::Entries entries;
+        std::string error;
+        if (!file_->Read(entries, error)) {
+            return Since::Nothing;  // said when a write meets it
+        }
+        const auto entry = entries.find(key_);
+        const bool had = stored_;
+        stored_ = entry != entries.end();
+        if (stored_) {
+            kept = entry->second;
+            return Since::Written;
+        }
+        return had ? Since::BackToFactory : Since::Nothing;
+    }
+
 private:
+    struct Stamp {
+        ino_t inode;
+        time_t seconds;
+        long nanoseconds;
+        off_t size;
+        bool operator==(const Stamp&) const = default;
+    };
+
     void Say(const std::string& error) const {
         std::fprintf(stderr,
                      "simulated bus: %s, %s; the controller at %s keeps the change only "
@@ -136,6 +170,8 @@ private:
 
     std::shared_ptr<SimStateFile> file_;
     std::string key_;
+    std::optional<Stamp> seen_;
+    bool stored_ = false;  // the file had our entry when last read
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/sim/SimController.h"
@@ -95,6 +96,13 @@ TEST(SimControllerTest, WritesChangeOnlyTheirSectionAndAResetGoesBackToTheShippe
                            std::to_string(held[first]));
         }
         void BackToFactory() override { seen.push_back("factory"); }
+        // What another program did, told at the next get.
+        Since next = Since::Nothing;
+        Report other{};
+        Since Check(std::array<std::uint8_t, 38>& kept) override {
+            kept = other;
+            return std::exchange(next, Since::Nothing);
+        }
     };
     Report shipped = SimController::FactoryConfiguration();
     shipped[15] = 12;
@@ -124,6 +132,18 @@ TEST(SimControllerTest, WritesChangeOnlyTheirSectionAndAResetGoesBackToTheShippe
     controller.ResetToFactory();
     EXPECT_EQ(controller.CurrentConfiguration(), shipped);
     EXPECT_EQ(keeper->seen, (std::vector<std::string>{"15-15:17", "factory"}));
+
+    // Another program's write shows at the next get, and so does its reset.
+    keeper->other = shipped;
+    keeper->other[27] = 0x42;
+    keeper->next = SettingsKeeper::Since::Written;
+    Report read = Request(0);
+    ASSERT_EQ(Get(controller, read), 0);
+    EXPECT_EQ(read[27], 0x42);
+    EXPECT_EQ(controller.CurrentConfiguration()[27], 0x42);
+    keeper->next = SettingsKeeper::Since::BackToFactory;
+    ASSERT_EQ(Get(controller, read), 0);
+    EXPECT_EQ(controller.CurrentConfiguration(), shipped);
 }
 
 TEST(SimControllerTest, AScriptedTouchHoldsForItsReadsAndMovesTheCounter) {

@@ -224,6 +224,25 @@ TEST_F(SimStateTest, AStateFileThatCannotBeParsedStopsTheStartAndIsNeverWritten)
     EXPECT_NE(said.find(State() + ", line 2:"), std::string::npos) << said;
 }
 
+// Two programs on one bus reach one controller: a running program's next
+// read shows what the other wrote, and its reset.
+TEST_F(SimStateTest, ARunningProgramReadsWhatAnotherOneWrote) {
+    auto bus = Start();
+    EXPECT_EQ(GetOnce(*bus)[15], 12);
+    ASSERT_TRUE(Succeeded(InAnotherProcess([] {
+        std::string error;
+        auto other = MakeSimBusFromEnvironment(error);
+        return other && SetSection(*other, 2, {{15, 44}});
+    })));
+    EXPECT_EQ(GetOnce(*bus)[15], 44);
+    ASSERT_TRUE(Succeeded(InAnotherProcess([] {
+        std::string error;
+        auto other = MakeSimBusFromEnvironment(error);
+        return other && SimControl::Apply(*other, "reset 1-1");
+    })));
+    EXPECT_EQ(GetOnce(*bus)[15], 12);
+}
+
 TEST_F(SimStateTest, AResetForgetsTheKeptSettings) {
     auto bus = Start();
     ASSERT_TRUE(SetSection(*bus, 2, {{15, 40}}));
