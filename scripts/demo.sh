@@ -13,6 +13,7 @@ export TOUCHSCREEN_MACHINE_REGISTRY="$demo/machine.reg"
 export TOUCHSCREEN_USER_REGISTRY="$demo/user.reg"
 export TOUCHSCREEN_SESSION_DIR="$demo/session"
 export TOUCHSCREEN_SIM_LOG="$demo/reports.log"
+export TOUCHSCREEN_SIM_STATE="$demo/controllers.state"
 : "${TOUCHSCREEN_SIM:=}"
 export TOUCHSCREEN_SIM
 

@@ -8,44 +8,36 @@
 namespace platform::sim {
 
 void SimBus::Plug(SimDevice device) {
-    const std::string port = device.Port;
-    const int interface = device.Interface;
-    auto same = [&](const std::shared_ptr<Plugged>& p) {
-        return p->Device.Port == port && p->Device.Interface == interface;
-    };
-    auto old = std::find_if(devices_.begin(), devices_.end(), same);
-    if (old != devices_.end()) {
-        (*old)->Present = false;
-        devices_.erase(old);
-        Changed(Change::Unplugged, PathOf(device));
+    if (joinHook_) {
+        joinHook_(device);
     }
     const std::string path = PathOf(device);
-    devices_.push_back(std::make_shared<Plugged>(Plugged{std::move(device), true}));
+    if (byPath_.count(path) != 0) {
+        Unplug(device.Port, device.Interface);
+    }
+    auto plugged = std::make_shared<Plugged>(Plugged{std::move(device), true});
+    devices_.push_back(plugged);
+    byPath_.emplace(path, std::move(plugged));
     Changed(Change::Plugged, path);
 }
 
 bool SimBus::Unplug(const std::string& port, int interface) {
-    auto it =
-        std::find_if(devices_.begin(), devices_.end(), [&](const std::shared_ptr<Plugged>& p) {
-            return p->Device.Port == port && p->Device.Interface == interface;
-        });
-    if (it == devices_.end()) {
+    const std::string path = "sim:" + port + ":" + std::to_string(interface);
+    const auto found = byPath_.find(path);
+    if (found == byPath_.end()) {
         return false;
     }
-    (*it)->Present = false;
-    const std::string path = PathOf((*it)->Device);
-    devices_.erase(it);
+    const std::shared_ptr<Plugged> gone = found->second;
+    gone->Present = false;
+    byPath_.erase(found);
+    devices_.erase(std::find(devices_.begin(), devices_.end(), gone));
     Changed(Change::Unplugged, path);
     return true;
 }
 
 const SimDevice* SimBus::Find(const std::string& port, int interface) const {
-    for (const auto& p : devices_) {
-        if (p->Device.Port == port && p->Device.Interface == interface) {
-            return &p->Device;
-        }
-    }
-    return nullptr;
+    const auto found = byPath_.find("sim:" + port + ":" + std::to_string(interface));
+    return found == byPath_.end() ? nullptr : &found->second->Device;
 }
 
 std::vector<std::shared_ptr<SimController>> SimBus::Controllers() const {
@@ -94,14 +86,12 @@ bool SimBus::EnumerateInterfaces(std::vector<hid::HidInterface>& interfaces) {
 }
 
 hid::HidHandle SimBus::Open(const std::string& devicePath, hid::OpenAccess access) {
-    auto it = std::find_if(
-        devices_.begin(), devices_.end(),
-        [&](const std::shared_ptr<Plugged>& p) { return PathOf(p->Device) == devicePath; });
-    if (it == devices_.end()) {
+    const auto it = byPath_.find(devicePath);
+    if (it == byPath_.end()) {
         Fail(ENOENT);
         return hid::InvalidHidHandle;
     }
-    const SimFaults& faults = (*it)->Device.Faults;
+    const SimFaults& faults = it->second->Device.Faults;
     if (faults.OpenError != 0) {
         Fail(faults.OpenError);
         return hid::InvalidHidHandle;
@@ -111,7 +101,7 @@ hid::HidHandle SimBus::Open(const std::string& devicePath, hid::OpenAccess acces
         return hid::InvalidHidHandle;
     }
     const hid::HidHandle handle = nextHandle_++;
-    handles_.emplace(handle, *it);
+    handles_.emplace(handle, it->second);
     return handle;
 }
 
@@ -175,24 +165,20 @@ std::optional<std::size_t> SimBus::GetFeature(hid::HidHandle handle, std::uint8_
     if (firmware == nullptr) {
         return std::nullopt;
     }
-    const std::optional<std::size_t> shortGet = handles_.at(handle)->Device.Faults.ShortGet;
-    if (!shortGet || *shortGet >= length) {
-        const int error = firmware->GetFeature(buffer, length);
-        if (error != 0) {
-            Fail(error);
-            return std::nullopt;
-        }
-        return length;
-    }
-    // Only the bytes that came back reach the caller's buffer.
+    // Bytes past the answer keep what the caller had, as hidraw leaves them.
     std::vector<std::uint8_t> answer(buffer, buffer + length);
-    const int error = firmware->GetFeature(answer.data(), length);
+    std::size_t answered = 0;
+    const int error = firmware->GetFeature(answer.data(), length, answered);
     if (error != 0) {
         Fail(error);
         return std::nullopt;
     }
-    std::copy(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(*shortGet), buffer);
-    return *shortGet;
+    const std::optional<std::size_t> shortGet = handles_.at(handle)->Device.Faults.ShortGet;
+    if (shortGet) {
+        answered = std::min(answered, *shortGet);
+    }
+    std::copy(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(answered), buffer);
+    return answered;
 }
 
 bool SimBus::SetFeature(hid::HidHandle handle, const std::uint8_t* buffer, std::size_t length) {

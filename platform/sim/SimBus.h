@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/hid/DevInstTable.h"
@@ -23,6 +24,10 @@ public:
     void Plug(SimDevice device);
     // False when nothing is plugged in there.
     bool Unplug(const std::string& port, int interface);
+
+    // Runs on every device about to be plugged in from now on, as a running
+    // program's bus gives each one its log and kept settings.
+    void SetJoinHook(std::function<void(SimDevice&)> hook) { joinHook_ = std::move(hook); }
 
     // Every enumeration fails with this errno from now on; 0 clears it.
     void SetEnumerationError(int error) { enumerationError_ = error; }
@@ -63,13 +68,16 @@ private:
     bool Fail(int error);
     void Changed(Change change, const std::string& path);
 
-    std::vector<std::shared_ptr<Plugged>> devices_;
+    std::vector<std::shared_ptr<Plugged>> devices_;  // in bus order
+    // The same devices by path, so that an open costs the same on a long bus.
+    std::unordered_map<std::string, std::shared_ptr<Plugged>> byPath_;
     std::map<hid::HidHandle, std::shared_ptr<Plugged>> handles_;
     hid::HidHandle nextHandle_ = 3;  // clear of the standard streams, like a real descriptor
     hid::DevInstTable devInsts_;
     int enumerationError_ = 0;
     std::uint32_t lastError_ = 0;
     std::function<void(Change, const std::string&)> changeListener_;
+    std::function<void(SimDevice&)> joinHook_;
 };
 
 }  // namespace platform::sim

@@ -8,8 +8,6 @@
 #include <cstring>
 #include <sstream>
 
-#include "platform/sim/SimScenario.h"
-
 namespace platform::sim {
 
 SimControl::SimControl(SimBus& bus, std::string fifoPath) : bus_(bus), path_(std::move(fifoPath)) {}
@@ -81,6 +79,14 @@ bool SimControl::Apply(SimBus& bus, const std::string& line) {
     if (verb == "unplug") {
         return bus.Unplug(port, interface);
     }
+    if (verb == "reset") {
+        const SimDevice* device = bus.Find(port, interface);
+        if (device == nullptr || !device->Firmware) {
+            return false;
+        }
+        device->Firmware->ResetToFactory();
+        return true;
+    }
     if (verb != "plug") {
         return false;
     }
@@ -92,7 +98,6 @@ bool SimControl::Apply(SimBus& bus, const std::string& line) {
     if (!product.empty()) {
         device.ProductString = product;
     }
-    PrepareForRun(device);
     bus.Plug(std::move(device));
     return true;
 }

@@ -11,8 +11,10 @@ namespace platform::sim {
 
 // Lets another program plug and pull simulated devices while ours runs,
 // through a named pipe of text commands, one per line:
-//   plug <port> [interface] [product string...]   a controller with factory settings
+//   plug <port> [interface] [product string...]   a controller with factory settings, or
+//                                                  those it kept at that port
 //   unplug <port> [interface]
+//   reset <port> [interface]                      the controller's settings as shipped
 // Unknown lines are ignored, so a typo never stops the program.
 class SimControl {
 public:

@@ -1,5 +1,6 @@
 #include "platform/sim/SimController.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -8,8 +9,6 @@
 namespace platform::sim {
 namespace {
 
-constexpr std::uint8_t ReadConfigCommand = 0;
-constexpr std::uint8_t ReadStatusCommand = 5;
 constexpr std::uint8_t CalibrationActionCommand = 129;
 constexpr std::uint8_t ToneTestCommand = 130;
 
@@ -26,6 +25,14 @@ constexpr Section WritableSections[] = {
     {4, 23, 27},  // feedback sound, tone, duration
 };
 
+// What a controller keeps of a configuration: not the report ID and command,
+// nor the bytes where a get carries the touch status.
+SimController::Configuration Kept(SimController::Configuration c) {
+    c[0] = c[1] = 0;
+    std::fill(c.begin() + 28, c.begin() + 34, 0);
+    return c;
+}
+
 void Put16(SimController::Configuration& c, std::size_t at, std::int16_t v) {
     c[at] = static_cast<std::uint8_t>(v & 0xff);
     c[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xff);
@@ -35,9 +42,18 @@ void Put16(SimController::Configuration& c, std::size_t at, std::int16_t v) {
 
 SimController::SimController() : SimController(FactoryConfiguration()) {}
 
-SimController::SimController(const Configuration& configuration) : configuration_(configuration) {
-    configuration_[0] = 0;
-    configuration_[1] = 0;
+SimController::SimController(const Configuration& configuration)
+    : configuration_(Kept(configuration)), factory_(configuration_) {}
+
+void SimController::RestoreSettings(const Configuration& configuration) {
+    configuration_ = Kept(configuration);
+}
+
+void SimController::ResetToFactory() {
+    configuration_ = factory_;
+    if (keeper_) {
+        keeper_->BackToFactory();
+    }
 }
 
 SimController::Configuration SimController::FactoryConfiguration() {
@@ -60,9 +76,9 @@ SimController::Configuration SimController::FactoryConfiguration() {
     c[23] = 2;          // touch down only
     Put16(c, 24, 1000);
     Put16(c, 26, 30);
-    // The firmware keeps its own data in the tail; the program must send it back untouched.
-    const std::uint8_t tail[] = {'F', 'W', '2', '.', '0', '7', 0x13, 0x37, 0xc0, 0xde};
-    std::memcpy(&c[28], tail, sizeof tail);
+    // The firmware's own bytes after the touch status; the program must send them back untouched.
+    const std::uint8_t tail[] = {0x13, 0x37, 0xc0, 0xde};
+    std::memcpy(&c[34], tail, sizeof tail);
     return c;
 }
 
@@ -71,7 +87,13 @@ void SimController::Record(ReceivedReport::Kind kind, const std::uint8_t* buffer
     if (!recording_ && !listener_) {
         return;
     }
-    ReceivedReport report{kind, std::vector<std::uint8_t>(buffer, buffer + length)};
+    ReceivedReport report{kind, {}};
+    if (kind == ReceivedReport::Kind::Get) {
+        report.bytes.assign(length, 0);
+        report.bytes[0] = buffer[0];
+    } else {
+        report.bytes.assign(buffer, buffer + length);
+    }
     if (listener_) {
         listener_(report);
     }
@@ -80,24 +102,40 @@ void SimController::Record(ReceivedReport::Kind kind, const std::uint8_t* buffer
     }
 }
 
-int SimController::GetFeature(std::uint8_t* buffer, std::size_t length) {
+int SimController::GetFeature(std::uint8_t* buffer, std::size_t length, std::size_t& answered) {
+    answered = 0;
     if (buffer == nullptr || length == 0) {
         return EINVAL;
     }
     Record(ReceivedReport::Kind::Get, buffer, length);
-    if (buffer[0] != 0 || length != ReportLength) {
+    if (buffer[0] != 0) {
         return EPIPE;  // no such report: the device stalls the request
     }
-    switch (buffer[1]) {
-        case ReadConfigCommand:
-            std::memcpy(buffer + 2, configuration_.data() + 2, ReportLength - 2);
-            return 0;
-        case ReadStatusCommand:
-            FillStatus(buffer);
-            return 0;
-        default:
-            return EPIPE;
+    if (keeper_) {
+        // One controller, however many programs reach it: their writes show.
+        Configuration kept{};
+        switch (keeper_->Check(kept)) {
+            case SettingsKeeper::Since::Written:
+                configuration_ = Kept(kept);
+                break;
+            case SettingsKeeper::Since::BackToFactory:
+                configuration_ = factory_;
+                break;
+            case SettingsKeeper::Since::Nothing:
+                break;
+        }
     }
+    NextSample();
+    Configuration report = configuration_;
+    report[28] = static_cast<std::uint8_t>(current_.X & 0xff);
+    report[29] = static_cast<std::uint8_t>((current_.X >> 8) & 0xff);
+    report[30] = static_cast<std::uint8_t>(current_.Y & 0xff);
+    report[31] = static_cast<std::uint8_t>((current_.Y >> 8) & 0xff);
+    report[32] = current_.Down ? current_.DownByte : 0;
+    report[33] = sampleCounter_;
+    answered = std::min(length, ReportLength);
+    std::memcpy(buffer, report.data(), answered);
+    return 0;
 }
 
 int SimController::SetFeature(const std::uint8_t* buffer, std::size_t length) {
@@ -119,6 +157,9 @@ int SimController::SetFeature(const std::uint8_t* buffer, std::size_t length) {
             }
             std::memcpy(configuration_.data() + section.first, buffer + section.first,
                         section.last - section.first + 1);
+            if (keeper_) {
+                keeper_->Written(configuration_, section.first, section.last);
+            }
             return 0;
         }
     }
@@ -144,7 +185,7 @@ void SimController::SetScreenTouch(double fx, double fy, bool down) {
     SetTouch(raw.X, raw.Y, down);
 }
 
-void SimController::FillStatus(std::uint8_t* buffer) {
+void SimController::NextSample() {
     if (readsLeftInStep_ == 0 && scriptPosition_ < script_.size()) {
         current_ = script_[scriptPosition_++];
         readsLeftInStep_ = current_.Reads > 0 ? current_.Reads : 1;
@@ -161,14 +202,6 @@ void SimController::FillStatus(std::uint8_t* buffer) {
             lastLiveSample_ += due * LiveSamplePeriod;
         }
     }
-    // Bytes the program must not read are filled so that reading them would show.
-    std::memset(buffer + 2, 0xa5, ReportLength - 2);
-    buffer[28] = static_cast<std::uint8_t>(current_.X & 0xff);
-    buffer[29] = static_cast<std::uint8_t>((current_.X >> 8) & 0xff);
-    buffer[30] = static_cast<std::uint8_t>(current_.Y & 0xff);
-    buffer[31] = static_cast<std::uint8_t>((current_.Y >> 8) & 0xff);
-    buffer[32] = current_.Down ? current_.DownByte : 0;
-    buffer[33] = sampleCounter_;
 }
 
 }  // namespace platform::sim

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform::sim {
@@ -22,11 +23,27 @@ struct TouchSample {
     std::uint8_t DownByte = 1;
 };
 
-// A report the controller received, as it arrived.
+// A report the controller received, as it arrived. A get brings only the
+// report ID and the length asked, so its bytes are the ID and zeros.
 struct ReceivedReport {
     enum class Kind { Get, Set };
     Kind kind;
     std::vector<std::uint8_t> bytes;
+};
+
+// Where a controller keeps its settings beyond the process, told of every
+// change; other programs on the same bus may change them too.
+class SettingsKeeper {
+public:
+    virtual ~SettingsKeeper() = default;
+    // A write of bytes first to last was accepted; held is the whole configuration now.
+    virtual void Written(const std::array<std::uint8_t, 38>& held, std::size_t first,
+                         std::size_t last) = 0;
+    virtual void BackToFactory() = 0;
+
+    // Asked before every get: what another program did since the last time.
+    enum class Since { Nothing, Written, BackToFactory };
+    virtual Since Check(std::array<std::uint8_t, 38>& kept) = 0;
 };
 
 // The controller's firmware: what it does with each feature report. Results
@@ -38,13 +55,24 @@ public:
     using Configuration = std::array<std::uint8_t, ReportLength>;
 
     SimController();  // factory settings
+    // Settings as shipped: a reset returns to them.
     explicit SimController(const Configuration& configuration);
 
-    int GetFeature(std::uint8_t* buffer, std::size_t length);
+    // A kernel hands the device only the report ID (byte 0) and the length
+    // asked, never the command in byte 1, so every get has the same answer:
+    // the one feature report, configuration in bytes 2 to 27 and 34 to 37,
+    // the touch status in 28 to 33, cut to the length asked. Bytes past
+    // answered keep what the caller had there.
+    int GetFeature(std::uint8_t* buffer, std::size_t length, std::size_t& answered);
     int SetFeature(const std::uint8_t* buffer, std::size_t length);
 
-    // Bytes 2 to 37 as a read of command 0 returns them.
+    // Bytes 2 to 37 as the controller holds them; 28 to 33 are answered
+    // from the touch status instead.
     const Configuration& CurrentConfiguration() const { return configuration_; }
+    // Settings kept from an earlier run, in place of those it was shipped with.
+    void RestoreSettings(const Configuration& configuration);
+    void ResetToFactory();
+    void SetSettingsKeeper(std::shared_ptr<SettingsKeeper> keeper) { keeper_ = std::move(keeper); }
 
     void SetTouchScript(std::vector<TouchSample> script);
     // A live touch, as the demo's pointer gives it: one new sample, and
@@ -71,9 +99,11 @@ public:
 
 private:
     void Record(ReceivedReport::Kind kind, const std::uint8_t* buffer, std::size_t length);
-    void FillStatus(std::uint8_t* buffer);
+    void NextSample();
 
     Configuration configuration_{};
+    Configuration factory_{};
+    std::shared_ptr<SettingsKeeper> keeper_;
     std::vector<TouchSample> script_;
     std::size_t scriptPosition_ = 0;
     int readsLeftInStep_ = 0;

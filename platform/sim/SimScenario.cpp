@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "platform/sim/PanelWiring.h"
+#include "platform/sim/SimHexBytes.h"
 #include "platform/sim/SimReportLog.h"
+#include "platform/sim/SimStateFile.h"
 
 namespace platform::sim {
 namespace {
@@ -42,29 +44,6 @@ bool ParseNumber(const std::string& text, int base, T& out) {
     const char* last = first + text.size();
     auto [end, ec] = std::from_chars(first, last, out, base);
     return ec == std::errc() && end == last && !text.empty();
-}
-
-bool ParseHexBytes(const std::string& text, std::vector<std::uint8_t>& bytes) {
-    std::string digits;
-    for (char c : text) {
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            continue;
-        }
-        if (!std::isxdigit(static_cast<unsigned char>(c))) {
-            return false;
-        }
-        digits.push_back(c);
-    }
-    if (digits.size() % 2 != 0) {
-        return false;
-    }
-    bytes.clear();
-    for (std::size_t i = 0; i < digits.size(); i += 2) {
-        std::uint8_t b = 0;
-        ParseNumber(digits.substr(i, 2), 16, b);
-        bytes.push_back(b);
-    }
-    return true;
 }
 
 // "x y down|up [reads [counter-step [contact-byte]]]"
@@ -251,7 +230,8 @@ bool ParseSimScenario(const std::string& text, SimScenario& scenario, std::strin
         const std::string key = Trim(line.substr(0, eq));
         const std::string value = Trim(line.substr(eq + 1));
         if (inBus) {
-            if (key != "fault-enumerate" || !ParseNumber(value, 10, result.EnumerationError)) {
+            if (key != "fault-enumerate" || !ParseNumber(value, 10, result.EnumerationError) ||
+                result.EnumerationError < 0) {
                 return fail("[bus] knows only fault-enumerate = <errno number>");
             }
             continue;
@@ -287,24 +267,55 @@ const std::string& DefaultSimScenarioText() {
     return text;
 }
 
-void PrepareForRun(SimDevice& device) {
-    if (!device.Firmware) {
-        return;
-    }
-    device.Firmware->SetRecording(false);  // a long run would only grow
-    const char* log = std::getenv("TOUCHSCREEN_SIM_LOG");
-    if (log != nullptr && *log != '\0') {
-        AttachReportLog(*device.Firmware, log, SimBus::PathOf(device));
-    }
+namespace {
+
+std::string Setting(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
 }
+
+// What a running program's bus gives every controller that joins it.
+struct RunPreparation {
+    std::shared_ptr<ReportLog> Log;
+    std::shared_ptr<SimStateFile> State;
+    // The state as read at the start, for the scenario's devices; later
+    // arrivals read the file as it is then.
+    std::optional<SimStateFile::Entries> StateAtStart;
+
+    void operator()(SimDevice& device) {
+        if (!device.Firmware) {
+            return;
+        }
+        device.Firmware->SetRecording(false);  // a long run would only grow
+        if (Log) {
+            AttachReportLog(*device.Firmware, Log, SimBus::PathOf(device));
+        }
+        if (State) {
+            const std::string key = SimStateFile::KeyOf(device.Port, device.Interface);
+            SimStateFile::Entries now;
+            std::string error;
+            const SimStateFile::Entries* entries = StateAtStart ? &*StateAtStart : &now;
+            if (!StateAtStart && !State->Read(now, error)) {
+                std::fprintf(stderr, "simulated bus: %s, %s; %s starts from its scenario\n",
+                             State->Path().c_str(), error.c_str(), key.c_str());
+            }
+            if (const auto kept = entries->find(key); kept != entries->end()) {
+                device.Firmware->RestoreSettings(kept->second);
+            }
+            device.Firmware->SetSettingsKeeper(SimStateFile::KeeperFor(State, key));
+        }
+    }
+};
+
+}  // namespace
 
 std::unique_ptr<SimBus> MakeSimBusFromEnvironment(std::string& error) {
     std::string text = DefaultSimScenarioText();
     std::string source = "the built-in scenario";
-    if (const char* path = std::getenv("TOUCHSCREEN_SIM"); path != nullptr && *path != '\0') {
+    if (const std::string path = Setting("TOUCHSCREEN_SIM"); !path.empty()) {
         std::ifstream file(path);
         if (!file) {
-            error = std::string("cannot read the scenario file ") + path;
+            error = "cannot read the scenario file " + path;
             return nullptr;
         }
         std::ostringstream content;
@@ -317,12 +328,26 @@ std::unique_ptr<SimBus> MakeSimBusFromEnvironment(std::string& error) {
         error = source + ", " + error;
         return nullptr;
     }
+    auto preparation = std::make_shared<RunPreparation>();
+    if (const std::string path = Setting("TOUCHSCREEN_SIM_STATE"); !path.empty()) {
+        preparation->State = std::make_shared<SimStateFile>(path);
+        SimStateFile::Entries entries;
+        if (!preparation->State->Read(entries, error)) {
+            error = path + ", " + error;
+            return nullptr;
+        }
+        preparation->StateAtStart = std::move(entries);
+    }
+    if (const std::string path = Setting("TOUCHSCREEN_SIM_LOG"); !path.empty()) {
+        preparation->Log = std::make_shared<ReportLog>(path);
+    }
     auto bus = std::make_unique<SimBus>();
+    bus->SetJoinHook([preparation](SimDevice& device) { (*preparation)(device); });
     bus->SetEnumerationError(scenario.EnumerationError);
     for (SimDevice& device : scenario.Devices) {
-        PrepareForRun(device);
         bus->Plug(std::move(device));
     }
+    preparation->StateAtStart.reset();
     return bus;
 }
 

@@ -23,12 +23,11 @@ bool ParseSimScenario(const std::string& text, SimScenario& scenario, std::strin
 // One controller and a keyboard of another vendor: what a newcomer's bus looks like.
 const std::string& DefaultSimScenarioText();
 
-// A device about to join a running program's bus: its firmware keeps no
-// record in memory and logs to TOUCHSCREEN_SIM_LOG when that is set.
-void PrepareForRun(SimDevice& device);
-
 // The bus of TOUCHSCREEN_SIM (a scenario file) or the default scenario, with
-// every report its controllers receive appended to TOUCHSCREEN_SIM_LOG when set.
+// every report its controllers receive appended to TOUCHSCREEN_SIM_LOG and
+// their settings kept in TOUCHSCREEN_SIM_STATE when those are set; the same
+// goes for controllers plugged in later. A state file that cannot be parsed
+// fails it, with the file and line in error.
 std::unique_ptr<SimBus> MakeSimBusFromEnvironment(std::string& error);
 
 }  // namespace platform::sim

@@ -110,11 +110,12 @@ protected:
             }
         };
     }
-    // Status reads before the first report of the given kind was sent.
+    // Status reads before the first report of the given kind was sent (the
+    // controller sees every get alike: no command reaches it).
     int ReadsBefore(const std::string& sent) {
         int reads = 0;
         for (const auto& r : Firmware().Received()) {
-            if (r.kind == platform::sim::ReceivedReport::Kind::Get && r.bytes[1] == 5) {
+            if (r.kind == platform::sim::ReceivedReport::Kind::Get) {
                 ++reads;
             } else if (r.kind == platform::sim::ReceivedReport::Kind::Set && r.bytes[1] == 129 &&
                        "action " + std::to_string(r.bytes[4]) == sent) {

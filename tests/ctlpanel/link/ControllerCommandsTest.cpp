@@ -65,7 +65,7 @@ TEST_P(OpenControllerTest, ReadConfigTakesTheWholeReportAndDecodesTheFields) {
     EXPECT_EQ(c.FeedbackSound, 2);
     EXPECT_EQ(c.FeedbackTone, 1000);
     EXPECT_EQ(c.FeedbackDuration, 30);
-    // What the controller was asked: command 0, report ID 0.
+    // What reached the controller: report ID 0 and the length; nothing else of a get does.
     Bytes request = LastReceived();
     ASSERT_EQ(request.size(), 38u);
     EXPECT_EQ(request[0], 0);
@@ -172,7 +172,8 @@ TEST_P(OpenControllerTest, StatusDecodesContactAndSignedPositions) {
         EXPECT_EQ(Link().Status.SampleCounter, static_cast<std::uint8_t>(counter + 1));
         counter = Link().Status.SampleCounter;
     }
-    EXPECT_EQ(Link().StatusReport[1], 5);
+    // Byte 1 holds what the controller answered there: a get never shows it the command.
+    EXPECT_EQ(Link().StatusReport[1], 0);
 }
 
 TEST_P(OpenControllerTest, AFailedStatusReadKeepsTheLastStatus) {

@@ -306,12 +306,13 @@ TEST_F(ControlPanelTest, CalibrationRunsFullScreenInTheChosenModeAndBringsTheMai
         const auto part = tap(x, y);
         script.insert(script.end(), part.begin(), part.end());
     }
-    controller.Firmware->SetTouchScript(script);
     bus.Plug(controller);
     ASSERT_TRUE(Start());
     ValidateLine(0);
     ASSERT_TRUE(main->isVisible());
     ASSERT_EQ(main->cboCalibration->currentIndex(), 1);
+    // From now on: the validation's read is a status read too, as every get is.
+    controller.Firmware->SetTouchScript(script);
 
     main->cmdCalibration->click();
     QPointer<QWidget> calibration;

@@ -271,26 +271,36 @@ TEST_F(LinuxHidBusTest, FeatureReportsReachTheFirmware) {
     const auto& firmware = *device.Firmware;
 
     std::uint8_t report[SimController::ReportLength] = {};
-    report[1] = 0;      // read the configuration
-    report[37] = 0x77;  // must arrive, then be overwritten by the answer
+    report[1] = 5;      // as a kernel does, the node passes on only the report ID
+    report[37] = 0x77;  // overwritten by the answer
     ASSERT_EQ(Bus().GetFeature(handle, report, sizeof report), sizeof report)
         << "errno " << Bus().LastError();
     ASSERT_EQ(firmware.Received().size(), 1u);
     EXPECT_EQ(firmware.Received()[0].kind, platform::sim::ReceivedReport::Kind::Get);
-    std::vector<std::uint8_t> sent(sizeof report, 0);
-    sent[37] = 0x77;
-    EXPECT_EQ(firmware.Received()[0].bytes, sent);
+    EXPECT_EQ(firmware.Received()[0].bytes, std::vector<std::uint8_t>(sizeof report, 0));
     EXPECT_EQ(report[0], 0);
-    EXPECT_EQ(std::vector<std::uint8_t>(report + 2, report + sizeof report),
+    EXPECT_EQ(report[1], 0);
+    EXPECT_EQ(std::vector<std::uint8_t>(report + 2, report + 28),
               std::vector<std::uint8_t>(firmware.CurrentConfiguration().begin() + 2,
-                                        firmware.CurrentConfiguration().end()));
+                                        firmware.CurrentConfiguration().begin() + 28));
+    EXPECT_EQ(report[37], firmware.CurrentConfiguration()[37]);
+
+    // Asked for more than the report, the node answers the report's length
+    // and leaves the rest of the buffer alone, as hidraw does.
+    std::vector<std::uint8_t> wide(64, 0xee);
+    wide[0] = 0;
+    EXPECT_EQ(ioctl(handle, HIDIOCGFEATURE(wide.size()), wide.data()),
+              static_cast<int>(SimController::ReportLength));
+    EXPECT_EQ(wide[37], firmware.CurrentConfiguration()[37]);
+    EXPECT_EQ(wide[38], 0xee);
+    EXPECT_EQ(wide[63], 0xee);
 
     report[1] = 2;  // power-down time
     report[15] = 9;
     ASSERT_TRUE(Bus().SetFeature(handle, report, sizeof report)) << "errno " << Bus().LastError();
-    ASSERT_EQ(firmware.Received().size(), 2u);
-    EXPECT_EQ(firmware.Received()[1].kind, platform::sim::ReceivedReport::Kind::Set);
-    EXPECT_EQ(firmware.Received()[1].bytes,
+    ASSERT_EQ(firmware.Received().size(), 3u);
+    EXPECT_EQ(firmware.Received()[2].kind, platform::sim::ReceivedReport::Kind::Set);
+    EXPECT_EQ(firmware.Received()[2].bytes,
               std::vector<std::uint8_t>(report, report + sizeof report));
     EXPECT_EQ(firmware.CurrentConfiguration()[15], 9);
 
@@ -298,9 +308,10 @@ TEST_F(LinuxHidBusTest, FeatureReportsReachTheFirmware) {
     report[1] = 99;
     EXPECT_FALSE(Bus().SetFeature(handle, report, sizeof report));
     EXPECT_EQ(Bus().LastError(), static_cast<std::uint32_t>(EPIPE));
+    report[0] = 3;  // a report ID the controller does not have
     EXPECT_FALSE(Bus().GetFeature(handle, report, sizeof report));
     EXPECT_EQ(Bus().LastError(), static_cast<std::uint32_t>(EPIPE));
-    EXPECT_EQ(firmware.Received().size(), 4u);
+    EXPECT_EQ(firmware.Received().size(), 5u);
 }
 
 TEST_F(LinuxHidBusTest, FeatureFaultsFailBeforeTheFirmware) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <string>
+#include <vector>
 
 #include "platform/sim/SimBus.h"
 
@@ -103,6 +107,43 @@ TEST(SimBusTest, TheListingCanFailAsAWholeAndOpeningAMissingPathFails) {
     EXPECT_EQ(interfaces[0].DevicePath, "sim:1-1:0");
     EXPECT_EQ(bus.Open("sim:7-7:0", OpenAccess::None), InvalidHidHandle);
     EXPECT_EQ(bus.LastError(), static_cast<std::uint32_t>(ENOENT));
+}
+
+// What the controller discovery does on a bus of the given length: list the
+// interfaces, then open each and read its attributes. The best of a few runs,
+// in microseconds per device.
+double DiscoveryCostPerDevice(int devices) {
+    SimBus bus;
+    for (int i = 0; i < devices; ++i) {
+        SimDevice device =
+            ForeignDevice(std::to_string(i / 100 + 1) + "-" + std::to_string(i % 100));
+        bus.Plug(device);
+    }
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<platform::hid::HidInterface> interfaces;
+        EXPECT_TRUE(bus.EnumerateInterfaces(interfaces));
+        for (const auto& interface : interfaces) {
+            const auto handle = bus.Open(interface.DevicePath, OpenAccess::Write);
+            HidAttributes attributes;
+            EXPECT_TRUE(bus.GetAttributes(handle, attributes));
+            bus.Close(handle);
+        }
+        const std::chrono::duration<double, std::micro> took =
+            std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count() / devices);
+    }
+    return best;
+}
+
+// A long bus (a test rig, a hub tree) must not make each device dearer:
+// thirty-two times the devices may cost at most a few times as much each.
+TEST(SimBusTest, DiscoveryCostsAboutTheSamePerDeviceOnALongBus) {
+    const double few = DiscoveryCostPerDevice(100);
+    const double many = DiscoveryCostPerDevice(3200);
+    EXPECT_LT(many, 4 * few) << few << " us per device with 100 devices, " << many
+                             << " us with 3200";
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ TEST(SimScenarioTest, EveryKeyReachesTheDevice) {
     // The touch script: first step with contact byte ff, then lift-off.
     std::array<std::uint8_t, 38> status{};
     status[1] = 5;
-    ASSERT_EQ(c.Firmware->GetFeature(status.data(), status.size()), 0);
+    std::size_t answered = 0;
+    ASSERT_EQ(c.Firmware->GetFeature(status.data(), status.size(), answered), 0);
     EXPECT_EQ(status[28], 100);
     EXPECT_EQ(status[30], 0xff);
     EXPECT_EQ(status[31], 0xff);
@@ -130,6 +131,8 @@ TEST(SimScenarioTest, MistakesNameTheirLine) {
         {"[controller]\nwiring = sideways\n", "line 2: wiring"},
         {"[controller]\nwiring =\n", "line 2: wiring"},
         {"[controller]\nport\n", "line 2: expected key = value"},
+        {"[bus]\nfault-enumerate = -5\n", "line 2: [bus] knows only"},
+        {"[bus]\nfault-enumerate = 5x\n", "line 2: [bus] knows only"},
     };
     for (const auto& [text, expected] : cases) {
         SimScenario s;
@@ -155,6 +158,7 @@ TEST(SimScenarioTest, TheEnvironmentChoosesTheScenarioAndTheLog) {
     const auto handle = bus->Open("sim:4-4:0", platform::hid::OpenAccess::None);
     std::array<std::uint8_t, 12> action{0, 130, 0, 0, 5, 0, 0, 0, 0xe8, 0x03, 0x1e, 0x00};
     ASSERT_TRUE(bus->SetFeature(handle, action.data(), action.size()));
+    bus.reset();  // the log is complete when the bus ends
     std::ifstream log(logPath);
     std::stringstream content;
     content << log.rdbuf();

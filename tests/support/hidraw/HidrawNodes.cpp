@@ -227,14 +227,20 @@ struct HidrawNodes::Callbacks {
             fuse_reply_err(req, EINVAL);
             return;
         }
-        std::vector<std::uint8_t> report(static_cast<const std::uint8_t*>(in),
-                                         static_cast<const std::uint8_t*>(in) + length);
+        const auto* request = static_cast<const std::uint8_t*>(in);
+        std::vector<std::uint8_t> report(request, request + length);
+        if (get) {
+            // As hidraw does: only the report ID reaches the device, and only
+            // the bytes it answers come back over the caller's buffer.
+            std::fill(report.begin() + 1, report.end(), 0);
+        }
         int error = faults.FeatureError;
         if (error == 0 && !node.device.Firmware) {
             error = EPIPE;  // a device without the report stalls the request
         }
+        std::size_t answered = 0;
         if (error == 0) {
-            error = get ? node.device.Firmware->GetFeature(report.data(), length)
+            error = get ? node.device.Firmware->GetFeature(report.data(), length, answered)
                         : node.device.Firmware->SetFeature(report.data(), length);
         }
         // A short answer leaves the rest of the caller's buffer untouched.

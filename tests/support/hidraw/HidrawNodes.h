@@ -15,7 +15,8 @@ namespace hidraw_emulation {
 
 // Files named hidrawN in a FUSE-mounted folder, each answering the hidraw
 // ioctls (raw info, get and set feature) from a simulated device, served on a
-// thread of their own.
+// thread of their own. As the kernel does, a get hands the device only the
+// report ID, and the answer may be shorter than the length asked.
 class HidrawNodes {
 public:
     // Null, with the reason in error, where no FUSE file system can be mounted.

@@ -1,0 +1,289 @@
+#include "platform/sim/SimStateFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+#include "platform/sim/SimHexBytes.h"
+
+namespace platform::sim {
+namespace {
+
+constexpr std::size_t StoredLength = SimController::ReportLength - 2;
+
+std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) {
+        return "";
+    }
+    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
+
+std::string ErrnoText(const std::string& what, int error) {
+    return what + ": " + std::strerror(error);
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool ReadWhole(const std::string& path, std::string& text, bool& exists, std::string& error) {
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    exists = fd.Get() >= 0;
+    if (!exists) {
+        if (errno == ENOENT) {
+            text.clear();
+            return true;
+        }
+        error = ErrnoText("cannot read it", errno);
+        return false;
+    }
+    text.clear();
+    char chunk[4096];
+    ssize_t n;
+    while ((n = ::read(fd.Get(), chunk, sizeof chunk)) != 0) {
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = ErrnoText("cannot read it", errno);
+            return false;
+        }
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A sibling temporary file renamed over path: a reader sees the old file or the new one.
+bool Replace(const std::string& path, const std::string& text, std::string& error) {
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = ErrnoText("cannot write beside it", errno);
+        return false;
+    }
+    bool ok = ::fchmod(fd, 0644) == 0;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        ok = n > 0;
+        done += ok ? static_cast<std::size_t>(n) : 0;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    const int writeError = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = ErrnoText("cannot write it", ok ? errno : writeError);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.Get() >= 0) {
+        ::fsync(folderFd.Get());
+    }
+    return true;
+}
+
+class FileKeeper : public SettingsKeeper {
+public:
+    FileKeeper(std::shared_ptr<SimStateFile> file, std::string key)
+        : file_(std::move(file)), key_(std::move(key)) {}
+
+    void Written(const SimController::Configuration& held, std::size_t first,
+                 std::size_t last) override {
+        std::string error;
+        if (!file_->Store(key_, held, first, last, error)) {
+            Say(error);
+        }
+    }
+    void BackToFactory() override {
+        std::string error;
+        if (!file_->Forget(key_, error)) {
+            Say(error);
+        }
+    }
+
+    Since Check(SimController::Configuration& kept) override {
+        // Every write renames a new file into place: a stat tells whether to read.
+        struct stat st {};
+        Stamp now{};
+        if (::stat(file_->Path().c_str(), &st) == 0) {
+            now = {st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size};
+        }
+        if (seen_ && now == *seen_) {
+            return Since::Nothing;
+        }
+        seen_ = now;
+        SimStateFile::Entries entries;
+        std::string error;
+        if (!file_->Read(entries, error)) {
+            return Since::Nothing;  // said when a write meets it
+        }
+        const auto entry = entries.find(key_);
+        const bool had = stored_;
+        stored_ = entry != entries.end();
+        if (stored_) {
+            kept = entry->second;
+            return Since::Written;
+        }
+        return had ? Since::BackToFactory : Since::Nothing;
+    }
+
+private:
+    struct Stamp {
+        ino_t inode;
+        time_t seconds;
+        long nanoseconds;
+        off_t size;
+        bool operator==(const Stamp&) const = default;
+    };
+
+    void Say(const std::string& error) const {
+        std::fprintf(stderr,
+                     "simulated bus: %s, %s; the controller at %s keeps the change only "
+                     "until the program ends\n",
+                     file_->Path().c_str(), error.c_str(), key_.c_str());
+    }
+
+    std::shared_ptr<SimStateFile> file_;
+    std::string key_;
+    std::optional<Stamp> seen_;
+    bool stored_ = false;  // the file had our entry when last read
+};
+
+}  // namespace
+
+std::string SimStateFile::KeyOf(const std::string& port, int interface) {
+    return interface == 0 ? port : port + ":" + std::to_string(interface);
+}
+
+bool SimStateFile::Parse(const std::string& text, Entries& entries, std::string& error) {
+    Entries parsed;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNumber = 0;
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        const std::string line = Trim(raw);
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(lineNumber) + ": " + why;
+            return false;
+        };
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) {
+            return fail("expected <port> = <report bytes 2 to 37 in hexadecimal>");
+        }
+        const std::string key = Trim(line.substr(0, eq));
+        if (key.empty() || key.find_first_of(" \t") != std::string::npos) {
+            return fail("expected a port such as 1-1 before =");
+        }
+        std::vector<std::uint8_t> bytes;
+        if (!ParseHexBytes(Trim(line.substr(eq + 1)), bytes) || bytes.size() != StoredLength) {
+            return fail(key + ": expected 36 bytes in hexadecimal (report bytes 2 to 37)");
+        }
+        SimController::Configuration configuration{};
+        std::copy(bytes.begin(), bytes.end(), configuration.begin() + 2);
+        if (!parsed.emplace(key, configuration).second) {
+            return fail(key + " is given twice");
+        }
+    }
+    entries = std::move(parsed);
+    return true;
+}
+
+std::string SimStateFile::Serialise(const Entries& entries) {
+    std::string text =
+        "# The settings the simulated controllers keep between runs, by port:\n"
+        "# report bytes 2 to 37 in hexadecimal. Written by the programs.\n";
+    for (const auto& [key, configuration] : entries) {
+        text += key + " = " +
+                HexText(std::vector<std::uint8_t>(configuration.begin() + 2, configuration.end())) +
+                "\n";
+    }
+    return text;
+}
+
+bool SimStateFile::Read(Entries& entries, std::string& error) const {
+    std::string text;
+    bool exists = false;
+    if (!ReadWhole(path_, text, exists, error)) {
+        return false;
+    }
+    return Parse(text, entries, error);
+}
+
+template <typename Change>
+bool SimStateFile::Update(Change change, std::string& error) {
+    // The lock is a file of its own: the state file is replaced, not rewritten.
+    Descriptor lock(::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    if (lock.Get() < 0) {
+        error = ErrnoText("cannot lock it", errno);
+        return false;
+    }
+    while (::flock(lock.Get(), LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            error = ErrnoText("cannot lock it", errno);
+            return false;
+        }
+    }
+    // Read under the lock: another program's change since our start stays.
+    Entries entries;
+    if (!Read(entries, error)) {
+        return false;
+    }
+    if (!change(entries)) {
+        return true;  // nothing to write
+    }
+    return Replace(path_, Serialise(entries), error);
+}
+
+bool SimStateFile::Store(const std::string& key, const SimController::Configuration& held,
+                         std::size_t first, std::size_t last, std::string& error) {
+    return Update(
+        [&](Entries& entries) {
+            auto [entry, added] = entries.try_emplace(key, held);
+            std::copy(held.begin() + static_cast<std::ptrdiff_t>(first),
+                      held.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                      entry->second.begin() + static_cast<std::ptrdiff_t>(first));
+            entry->second[0] = entry->second[1] = 0;
+            return true;
+        },
+        error);
+}
+
+bool SimStateFile::Forget(const std::string& key, std::string& error) {
+    return Update([&](Entries& entries) { return entries.erase(key) != 0; }, error);
+}
+
+std::shared_ptr<SettingsKeeper> SimStateFile::KeeperFor(std::shared_ptr<SimStateFile> file,
+                                                        const std::string& key) {
+    return std::make_shared<FileKeeper>(std::move(file), key);
+}
+
+}  // namespace platform::sim
