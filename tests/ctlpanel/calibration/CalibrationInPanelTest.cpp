@@ -17,16 +17,17 @@ TEST_F(ControlPanelTest, AControllerPulledDuringTheCalibrationEndsItWithABox) {
     WriteRecord("\"CalibrationMode\"=dword:00000000\n");
     platform::sim::SimDevice controller;
     controller.Port = "1-1";
-    // The first point is taken; no finger ever comes for the second.
-    controller.Firmware->SetTouchScript(
-        {TouchSample{0, 0, false, 1, 1}, TouchSample{20, 30, true, 1, 1},
-         TouchSample{20, 30, true, 1, 1}, TouchSample{20, 30, true, 1, 1},
-         TouchSample{0, 0, false, 1, 1}});
     bus.Plug(controller);
     ASSERT_TRUE(Start());
     ValidateLine(0);
     ASSERT_TRUE(main->isVisible());
     ASSERT_EQ(panel->Link.Devices.DeviceCount, 1);
+    // Set after the validation, whose read would take a step of it.
+    // The first point is taken; no finger ever comes for the second.
+    controller.Firmware->SetTouchScript(
+        {TouchSample{0, 0, false, 1, 1}, TouchSample{20, 30, true, 1, 1},
+         TouchSample{20, 30, true, 1, 1}, TouchSample{20, 30, true, 1, 1},
+         TouchSample{0, 0, false, 1, 1}});
 
     // Pulled the moment the controller hears that its first point is in.
     bool pulled = false;

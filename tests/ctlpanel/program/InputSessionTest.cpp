@@ -176,7 +176,8 @@ TEST_F(InputSessionTest, ACtrlClickUndoesTheChoiceAndOkThenAsksForADevice) {
     x.Click(*dialog, lineX - dialog->x, lineY - dialog->y);
     ASSERT_TRUE(x.Type('o', {Alt}));
     EXPECT_TRUE(WaitForOnly(MainWindow));
-    EXPECT_EQ(Lines(Log()).size(), 1u) << Log();
+    // The report log reaches the file within a second.
+    EXPECT_TRUE(XClient::WaitUntil([&] { return Lines(Log()).size() == 1u; })) << Log();
 }
 
 TEST_F(InputSessionTest, TabReachesTheSleepTimeBarAndUpAndPageUpLowerIt) {
@@ -252,7 +253,7 @@ TEST_F(InputSessionTest, TheCalibrationQuestionWaitsForYesOrNoThroughEscAndAClos
         << Describe(x.Shown()) << "\n"
         << Log();
     // The four corners were taken and the new values written once.
-    ASSERT_EQ(Sets(Log(), "01").size(), 1u) << Log();
+    ASSERT_TRUE(XClient::WaitUntil([&] { return Sets(Log(), "01").size() == 1u; })) << Log();
 
     x.Focus(*question);
     ASSERT_TRUE(x.Type(Escape));
@@ -265,6 +266,7 @@ TEST_F(InputSessionTest, TheCalibrationQuestionWaitsForYesOrNoThroughEscAndAClos
     x.Focus(*question);
     ASSERT_TRUE(x.Type(Return));
     EXPECT_TRUE(WaitForOnly(MainWindow));
+    std::this_thread::sleep_for(1500ms);  // what was sent has reached the log
     EXPECT_EQ(Sets(Log(), "01").size(), 1u) << Log();
 }
 

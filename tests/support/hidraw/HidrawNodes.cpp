@@ -244,7 +244,9 @@ struct HidrawNodes::Callbacks {
                         : node.device.Firmware->SetFeature(report.data(), length);
         }
         // A short answer leaves the rest of the caller's buffer untouched.
-        const std::size_t answered = std::min(length, faults.ShortGet.value_or(length));
+        if (faults.ShortGet) {
+            answered = std::min(answered, *faults.ShortGet);
+        }
         lock.unlock();
         if (error != 0) {
             fuse_reply_err(req, error);
