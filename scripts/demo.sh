@@ -28,7 +28,7 @@ fi
 export TOUCHSCREEN_SIM_CONTROL="$demo/control"
 
 echo "== Simulated bus ${TOUCHSCREEN_SIM:-(built-in scenario: one controller, one keyboard)}"
-"$build/tools/ctlprobe" || true
+"$build/tools/touchscreenctl" list && "$build/tools/touchscreenctl" show || true
 echo
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
