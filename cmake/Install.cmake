@@ -55,3 +55,25 @@ set(TOUCHSCREEN_DATAROOTDIR \"${CMAKE_INSTALL_DATAROOTDIR}\")
 set(TOUCHSCREEN_PACKAGING \"${PROJECT_SOURCE_DIR}/packaging\")
 ")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallLogonEntries.cmake)
+
+# The program icon, the manual pages (compressed, as Debian wants them) and
+# the documentation.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/touchscreen-control.svg
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
+set(man_pages "")
+foreach(program ctlpanel autoapply touchscreenctl)
+    set(page ${PROJECT_SOURCE_DIR}/docs/man/${program}.1)
+    set(packed ${PROJECT_BINARY_DIR}/man/${program}.1.gz)
+    add_custom_command(OUTPUT ${packed}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+                       COMMAND gzip -9nc ${page} > ${packed}
+                       DEPENDS ${page} VERBATIM)
+    list(APPEND man_pages ${packed})
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${man_pages})
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/autoapply.md
+              ${PROJECT_SOURCE_DIR}/docs/installation-record.md
+              ${PROJECT_SOURCE_DIR}/docs/message-boxes.md
+              ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})

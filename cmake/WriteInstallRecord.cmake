@@ -4,7 +4,7 @@
 # use now. A package build leaves it out: the package's configuration script
 # writes it on the target machine.
 
-if(TOUCHSCREEN_PACKAGE_BUILD)
+if("$ENV{TOUCHSCREEN_PACKAGE_BUILD}" STREQUAL "1")
     return()
 endif()
 
