@@ -87,10 +87,22 @@ protected:
         }
         return value;
     }
-    // The unpacked program, on the simulated bus.
+    // The unpacked program, on a simulated bus of one controller, in an
+    // environment of its own: whatever it keeps between runs stays in the
+    // test's folder.
     static Ran Ctl(const std::string& arguments, const std::string& environment = "") {
-        return Shell("env TOUCHSCREEN_HID=sim " + environment + " " +
-                     Quoted((Root() / "usr/bin/touchscreenctl").string()) + " " + arguments);
+        const fs::path home = dir_->Path() / "ctl-home";
+        const fs::path scenario = dir_->Path() / "one-controller.ini";
+        if (!fs::exists(scenario)) {
+            fs::create_directories(home);
+            std::ofstream(scenario) << "[controller]\nport = 1-1\n";
+        }
+        return Shell("env -i PATH=/usr/bin:/bin HOME=" + Quoted(home.string()) +
+                     " XDG_RUNTIME_DIR=" + Quoted(home.string()) + " XDG_STATE_HOME=" +
+                     Quoted(home.string()) + " XDG_CONFIG_HOME=" + Quoted(home.string()) +
+                     " TOUCHSCREEN_HID=sim TOUCHSCREEN_SIM=" + Quoted(scenario.string()) + " " +
+                     environment + " " + Quoted((Root() / "usr/bin/touchscreenctl").string()) +
+                     " " + arguments);
     }
     // A maintainer script of the package, run on the unpacked tree.
     static Ran Script(const std::string& name, const std::string& argument) {
