@@ -134,6 +134,42 @@ TEST_F(Touchscreenctl, ExportThenImportBringsEveryByteBack) {
     EXPECT_NE(again.out.find("nothing to change"), std::string::npos);
 }
 
+// Values no dialog offers (left by another program, or by the calibration
+// run's restore) still go over exactly.
+TEST_F(Touchscreenctl, ValuesTheDialogsDoNotOfferTravelAsRawNumbers) {
+    SimController::Configuration odd = SimController::FactoryConfiguration();
+    odd[23] = 0;                     // no feedback sound option
+    odd[24] = 0x70, odd[25] = 0x17;  // tone 6000
+    odd[19] = 12;                    // toggle-on index beyond the list
+    odd[15] = 200;                   // power-down beyond the bar
+    odd[14] = 9;                     // no direction
+    bus.Plug(Controller("1-1", odd));
+    const std::string file = dir.File("odd.txt");
+    ASSERT_EQ(Run({"export", file}).status, 0);
+    const std::string text = [&] {
+        std::ifstream in(file);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }();
+    EXPECT_NE(text.find("\nsound = raw:0  # not a value the dialogs offer\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\ntone = raw:6000"), std::string::npos);
+    EXPECT_NE(text.find("\ntoggle-on = raw:12"), std::string::npos);
+    EXPECT_NE(text.find("\npower-down = raw:200"), std::string::npos);
+    EXPECT_NE(text.find("\ncalibration-direction = raw:9"), std::string::npos);
+
+    bus.Plug(Controller("1-1", SimController::FactoryConfiguration()));
+    const Result r = Run({"import", file});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Firmware().CurrentConfiguration(), odd);
+
+    // Beyond what the field holds is still a mistake.
+    EXPECT_EQ(Run({"import", Write("big.txt", "sound = raw:256\n")}).status, 2);
+    // set keeps to the dialogs' values.
+    EXPECT_EQ(Run({"set", "sound=raw:0"}).status, 2);
+}
+
 TEST_F(Touchscreenctl, DryRunSaysWhatWouldChangeAndWritesNothing) {
     const std::string file = Write("s.txt", "# by hand\ntone = 800\n  sound=both   # loud\n");
     const Result r = Run({"import", file, "--dry-run"});

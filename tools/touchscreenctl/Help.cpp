@@ -83,6 +83,7 @@ std::string HelpText(const std::string& command) {
                "Loads settings from a file that export wrote (or one written by hand,\n"
                "with any of its lines). The whole file is checked first; only the groups\n"
                "that differ are written, then read back and compared. Prints what changed.\n"
+               "A value written raw:N is the number as the controller stores it.\n"
                "\n" +
                device + "  --dry-run        only print what would change\n";
     }

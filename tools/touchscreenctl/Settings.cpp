@@ -121,7 +121,8 @@ const std::vector<Setting>& DialogSettings() {
          [](int raw) { return std::to_string(raw); },
          "200 to 5000 (a larger value is a lower tone)",
          [](const ControllerConfig& c) { return int{c.FeedbackTone}; },
-         [](ControllerConfig& c, int v) { c.FeedbackTone = static_cast<std::int16_t>(v); }},
+         [](ControllerConfig& c, int v) { c.FeedbackTone = static_cast<std::int16_t>(v); }, -32768,
+         32767},
         {"duration", Section::FeedbackSound,
          [](const std::string& t) {
              return InRange(t, FeedbackSoundModel::DurationMinimum,
@@ -129,7 +130,8 @@ const std::vector<Setting>& DialogSettings() {
          },
          [](int raw) { return std::to_string(raw); }, "10 to 50",
          [](const ControllerConfig& c) { return int{c.FeedbackDuration}; },
-         [](ControllerConfig& c, int v) { c.FeedbackDuration = static_cast<std::int16_t>(v); }},
+         [](ControllerConfig& c, int v) { c.FeedbackDuration = static_cast<std::int16_t>(v); },
+         -32768, 32767},
         {"mode", Section::VirtualButton,
          [](const std::string& t) { return Keyword(t, ModeWords, 1); },
          [](int raw) { return KeywordOf(raw, ModeWords, 1); },
@@ -183,32 +185,38 @@ const std::vector<Setting>& CalibrationSettings() {
          [](const ControllerConfig& c) { return int{c.CalibrationData.CalLeft}; },
          [](ControllerConfig& c, int v) {
              c.CalibrationData.CalLeft = static_cast<std::int16_t>(v);
-         }},
+         },
+         -32768, 32767},
         {"calibration-centre-x", Section::Calibration, Signed16, number, "-32768 to 32767",
          [](const ControllerConfig& c) { return int{c.CalibrationData.CalCenterX}; },
          [](ControllerConfig& c, int v) {
              c.CalibrationData.CalCenterX = static_cast<std::int16_t>(v);
-         }},
+         },
+         -32768, 32767},
         {"calibration-right", Section::Calibration, Signed16, number, "-32768 to 32767",
          [](const ControllerConfig& c) { return int{c.CalibrationData.CalRight}; },
          [](ControllerConfig& c, int v) {
              c.CalibrationData.CalRight = static_cast<std::int16_t>(v);
-         }},
+         },
+         -32768, 32767},
         {"calibration-top", Section::Calibration, Signed16, number, "-32768 to 32767",
          [](const ControllerConfig& c) { return int{c.CalibrationData.CalTop}; },
          [](ControllerConfig& c, int v) {
              c.CalibrationData.CalTop = static_cast<std::int16_t>(v);
-         }},
+         },
+         -32768, 32767},
         {"calibration-centre-y", Section::Calibration, Signed16, number, "-32768 to 32767",
          [](const ControllerConfig& c) { return int{c.CalibrationData.CalCenterY}; },
          [](ControllerConfig& c, int v) {
              c.CalibrationData.CalCenterY = static_cast<std::int16_t>(v);
-         }},
+         },
+         -32768, 32767},
         {"calibration-bottom", Section::Calibration, Signed16, number, "-32768 to 32767",
          [](const ControllerConfig& c) { return int{c.CalibrationData.CalBottom}; },
          [](ControllerConfig& c, int v) {
              c.CalibrationData.CalBottom = static_cast<std::int16_t>(v);
-         }},
+         },
+         -32768, 32767},
         {"calibration-direction", Section::Calibration,
          [](const std::string& t) { return InRange(t, 0, 7); }, number,
          "0 to 7 (1 X reversed + 2 Y reversed + 4 X and Y exchanged)",

@@ -29,6 +29,10 @@ struct Setting {
     const char* Allowed;
     int (*Get)(const ctlpanel::link::ControllerConfig& config);
     void (*Put)(ctlpanel::link::ControllerConfig& config, int raw);
+    // What the field can hold at all: a settings file keeps any such value
+    // as "raw:N", so a controller's state goes over whole.
+    int RawMinimum = 0;
+    int RawMaximum = 255;
 };
 
 // The settings `set` takes, in the order `show` lists them.

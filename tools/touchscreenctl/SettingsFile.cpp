@@ -1,13 +1,43 @@
 #include "tools/touchscreenctl/SettingsFile.h"
 
+#include <charconv>
 #include <cstdio>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "ctlpanel/shell/SummaryTexts.h"
 
 namespace touchscreenctl {
 
 namespace {
+
+constexpr std::string_view RawPrefix = "raw:";
+
+// The value as `set` takes it, or the number the controller holds when no
+// value of the dialogs stands for it.
+std::string FileValue(const Setting& s, int raw) {
+    const std::string text = s.Format(raw);
+    if (s.Parse(text) == raw) {
+        return text;
+    }
+    return std::string(RawPrefix) + std::to_string(raw) + "  # not a value the dialogs offer";
+}
+
+std::optional<int> ParseFileValue(const Setting& s, const std::string& text) {
+    if (!text.starts_with(RawPrefix)) {
+        return s.Parse(text);
+    }
+    const std::string number = text.substr(RawPrefix.size());
+    int raw = 0;
+    const char* end = number.data() + number.size();
+    const auto [at, error] = std::from_chars(number.data(), end, raw);
+    if (number.empty() || error != std::errc() || at != end || raw < s.RawMinimum ||
+        raw > s.RawMaximum) {
+        return std::nullopt;
+    }
+    return raw;
+}
 
 std::string Trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -65,7 +95,7 @@ std::string FormatSettingsFile(const ctlpanel::link::ControllerConfig& config,
     for (const auto* list : {&DialogSettings(), &CalibrationSettings()}) {
         for (const Setting& s : *list) {
             heading(s);
-            file << s.Name << " = " << s.Format(s.Get(config)) << "\n";
+            file << s.Name << " = " << FileValue(s, s.Get(config)) << "\n";
         }
     }
     return file.str();
@@ -99,10 +129,12 @@ bool ParseSettingsFile(const std::string& text, SettingValues& values, std::stri
                 return false;
             }
         }
-        const std::optional<int> raw = setting->Parse(value);
+        const std::optional<int> raw = ParseFileValue(*setting, value);
         if (!raw) {
-            error =
-                where + name + ": \"" + value + "\" is not allowed; allowed: " + setting->Allowed;
+            error = where + name + ": \"" + value +
+                    "\" is not allowed; allowed: " + setting->Allowed +
+                    ", or raw:" + std::to_string(setting->RawMinimum) +
+                    " to raw:" + std::to_string(setting->RawMaximum);
             return false;
         }
         values.emplace_back(setting, *raw);
