@@ -28,8 +28,11 @@ fi
 export TOUCHSCREEN_SIM_CONTROL="$demo/control"
 
 echo "== Simulated bus ${TOUCHSCREEN_SIM:-(built-in scenario: one controller, one keyboard)}"
-"$build/tools/touchscreenctl" list && "$build/tools/touchscreenctl" show || true
-echo
+for command in list show; do
+    echo "\$ touchscreenctl $command"
+    "$build/tools/touchscreenctl" "$command" || true
+    echo
+done
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
     echo "There is no display here for the control panel's windows. Run the demo in a"
