@@ -360,25 +360,35 @@ int Set(const Wanted& wanted, Controller& controller, std::ostream& out, std::os
     VirtualButtonModel button(link, texts, pending, ".");
     PowerSaveModel power(link);
 
-    if (auto v = wants("sound"))
+    if (auto v = wants("sound")) {
         sound.ChooseOption(*v);
-    if (auto v = wants("tone"))
+    }
+    if (auto v = wants("tone")) {
         MoveBar(sound.Tone(), *v, [&](int p) { sound.MoveTone(p); });
+    }
     if (auto v = wants("duration")) {
         MoveBar(sound.Duration(), *v, [&](int p) { sound.MoveDuration(p); });
     }
-    if (auto v = wants("mode"))
+    if (auto v = wants("mode")) {
         button.ChooseMode(*v);
-    if (auto v = wants("right-button"))
+    }
+    if (auto v = wants("right-button")) {
         button.ChooseFunction(*v);
-    if (auto v = wants("auto"); v && *v == 1)
+    }
+    // The dialog's list holds the automatic mode only; off is reached
+    // through the right button.
+    if (auto v = wants("auto"); v && *v == 1) {
         button.ChooseAutoMode();
-    if (auto v = wants("toggle-on"))
+    }
+    if (auto v = wants("toggle-on")) {
         button.ChooseToggleOn(*v);
-    if (auto v = wants("toggle-off"))
+    }
+    if (auto v = wants("toggle-off")) {
         button.ChooseToggleOff(*v);
-    if (auto v = wants("beep"))
+    }
+    if (auto v = wants("beep")) {
         button.ChooseBeep(*v);
+    }
     if (auto v = wants("power-down")) {
         MoveBar(power.SleepTime(), *v, [&](int p) { power.Settle(p); });
     }
