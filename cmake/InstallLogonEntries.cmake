@@ -1,17 +1,19 @@
 # Install time: the XDG autostart entry that runs autoapply at logon, in
-# <sysconfdir>/xdg/autostart, and the desktop entry of the double-click
-# editor in <datadir>/applications, both naming the program by its
-# installed path under the prefix in use now.
+# <sysconfdir>/xdg/autostart, and the desktop entries of the control panel and
+# of the double-click editor in <datadir>/applications, all naming the
+# programs by their installed paths under the prefix in use now.
 
 set(prefix "${CMAKE_INSTALL_PREFIX}")
 include(${CMAKE_CURRENT_LIST_DIR}/SysconfFolder.cmake)
 touchscreen_sysconf_folder("${prefix}" "${TOUCHSCREEN_SYSCONFDIR}" sysconf_dir)
 
 if(IS_ABSOLUTE "${TOUCHSCREEN_BINDIR}")
-    set(AUTOAPPLY "${TOUCHSCREEN_BINDIR}/autoapply")
+    set(bin "${TOUCHSCREEN_BINDIR}")
 else()
-    set(AUTOAPPLY "${prefix}/${TOUCHSCREEN_BINDIR}/autoapply")
+    set(bin "${prefix}/${TOUCHSCREEN_BINDIR}")
 endif()
+set(AUTOAPPLY "${bin}/autoapply")
+set(CTLPANEL "${bin}/ctlpanel")
 if(IS_ABSOLUTE "${TOUCHSCREEN_DATAROOTDIR}")
     set(applications "${TOUCHSCREEN_DATAROOTDIR}/applications")
 else()
@@ -19,7 +21,8 @@ else()
 endif()
 
 foreach(entry IN ITEMS "${sysconf_dir}/xdg/autostart/touchscreen-autoapply.desktop"
-                       "${applications}/touchscreen-doubleclick.desktop")
+                       "${applications}/touchscreen-doubleclick.desktop"
+                       "${applications}/touchscreen-ctlpanel.desktop")
     get_filename_component(name "${entry}" NAME)
     message(STATUS "Installing: $ENV{DESTDIR}${entry}")
     configure_file("${TOUCHSCREEN_PACKAGING}/${name}.in" "$ENV{DESTDIR}${entry}" @ONLY)

@@ -1,6 +1,12 @@
-# Install time: the record goes into the system-wide registry file,
-# <sysconfdir>/touchscreen/machine.reg under DESTDIR, and points at the data
-# folder under the prefix in use now.
+# Install time: the record goes into the system-wide registry file that the
+# installed programs will look for (the tool answers with the programs' own
+# rule), under DESTDIR, and points at the data folder under the prefix in
+# use now. A package build leaves it out: the package's configuration script
+# writes it on the target machine.
+
+if("$ENV{TOUCHSCREEN_PACKAGE_BUILD}" STREQUAL "1")
+    return()
+endif()
 
 set(prefix "${CMAKE_INSTALL_PREFIX}")
 
@@ -14,15 +20,24 @@ if(NOT prefix STREQUAL TOUCHSCREEN_CONFIGURED_PREFIX
     set(data_dir "${prefix}/${data_rest}")
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/SysconfFolder.cmake)
-touchscreen_sysconf_folder("${prefix}" "${TOUCHSCREEN_SYSCONFDIR}" sysconf_dir)
-set(record_file "$ENV{DESTDIR}${sysconf_dir}/touchscreen/machine.reg")
+if(IS_ABSOLUTE "${TOUCHSCREEN_BINDIR}")
+    set(program "${TOUCHSCREEN_BINDIR}/ctlpanel")
+else()
+    set(program "${prefix}/${TOUCHSCREEN_BINDIR}/ctlpanel")
+endif()
+execute_process(COMMAND "${TOUCHSCREEN_RECORD_TOOL}" --where "${program}"
+                OUTPUT_VARIABLE machine_file OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "No place for the installation record of ${program}")
+endif()
+set(record_file "$ENV{DESTDIR}${machine_file}")
 
 message(STATUS "Installation record: ${record_file}")
 execute_process(COMMAND "${TOUCHSCREEN_RECORD_TOOL}" "${record_file}" "${data_dir}"
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
-    message(FATAL_ERROR "Could not write the installation record to ${record_file}")
+    message(FATAL_ERROR "The installation record in ${record_file} is not usable (see above)")
 endif()
 # A staged tree is packaged as it is; nobody else can hold its lock.
 if(NOT "$ENV{DESTDIR}" STREQUAL "")

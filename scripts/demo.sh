@@ -4,7 +4,7 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$here/build/default"
+build="${TOUCHSCREEN_DEMO_BUILD:-$here/build/default}"
 demo="${TOUCHSCREEN_DEMO_DIR:-$here/build/demo}"
 mkdir -p "$demo/data" "$demo/session"
 
@@ -17,26 +17,23 @@ export TOUCHSCREEN_SIM_STATE="$demo/controllers.state"
 : "${TOUCHSCREEN_SIM:=}"
 export TOUCHSCREEN_SIM
 
-# The installation record an installer would leave; the programs only read it.
-if [[ ! -f "$TOUCHSCREEN_MACHINE_REGISTRY" ]]; then
-    cat >"$TOUCHSCREEN_MACHINE_REGISTRY" <<REG
-Windows Registry Editor Version 5.00
-
-[HKEY_LOCAL_MACHINE\\SOFTWARE\\Morvane\\TouchScreen\\Ulvin]
-"VenderName"="Morvane"
-"VenderStyle"="1 3 20 09 12"
-"InstallPath"="$demo/data"
-"WindowsPath"="/"
-"SystemPath"="/usr/lib"
-"HardwareID"="HID\\\\VID_16FD&PID_5453"
-REG
+# The installation record an installer would leave, written by the install
+# step's own tool from packaging/install-record.reg; the programs only read it.
+# A record left by an earlier demo with the style code written with spaces
+# ("1 3 20 09 12", read by position as size 3) is replaced.
+if grep -qs '"VenderStyle"="1 3 20 09 12"' "$TOUCHSCREEN_MACHINE_REGISTRY"; then
+    rm -f "$TOUCHSCREEN_MACHINE_REGISTRY"
 fi
+"$build/touchscreen-install-record" "$TOUCHSCREEN_MACHINE_REGISTRY" "$demo/data"
 
 export TOUCHSCREEN_SIM_CONTROL="$demo/control"
 
 echo "== Simulated bus ${TOUCHSCREEN_SIM:-(built-in scenario: one controller, one keyboard)}"
-"$build/tools/ctlprobe" || true
-echo
+for command in list show; do
+    echo "\$ touchscreenctl $command"
+    "$build/tools/touchscreenctl" "$command" || true
+    echo
+done
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
     echo "There is no display here for the control panel's windows. Run the demo in a"

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "common/InstallRecord.h"
+#include "common/TitleStyle.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,16 +26,16 @@ std::string ReadText(const fs::path& path) {
 class InstallRecordInstall : public ::testing::Test {
 protected:
     bool Install(const std::string& prefix, const std::string& destdir = "") {
-        const std::string log = dir_.File("install.log");
         std::string command = destdir.empty() ? "" : "DESTDIR='" + destdir + "' ";
         command += "'" TOUCHSCREEN_CMAKE "' --install '" TOUCHSCREEN_BUILD_DIR "' --prefix '" +
-                   prefix + "' >'" + log + "' 2>&1";
+                   prefix + "' >'" + Log() + "' 2>&1";
         const bool ok = std::system(command.c_str()) == 0;
         if (!ok) {
-            std::cerr << ReadText(log);
+            std::cerr << ReadText(Log());
         }
         return ok;
     }
+    std::string Log() const { return dir_.File("install.log"); }
     std::string Prefix() const { return dir_.File("root"); }
     fs::path RecordFile() const { return fs::path(Prefix()) / "etc/touchscreen/machine.reg"; }
 
@@ -54,11 +55,21 @@ TEST_F(InstallRecordInstall, LeavesTheRecordTheProgramsLoad) {
     const common::InstallRecord record = Load(RecordFile(), loaded);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(record.VenderName, "Morvane");
-    EXPECT_EQ(record.VenderStyle, "1 3 20 09 12");
     EXPECT_EQ(record.InstallPath, Prefix() + "/share/touchscreen");
     EXPECT_EQ(record.WindowsPath, "/");
     EXPECT_EQ(record.SystemPath, "/usr/lib");
     EXPECT_EQ(record.HardwareID, "HID\\VID_16FD&PID_5453");
+
+    // The header every window shows: bold italic Times New Roman of 20
+    // points, a blue title over a red version label.
+    const std::optional<common::TitleStyle> style = common::ParseTitleStyle(record.VenderStyle);
+    ASSERT_TRUE(style.has_value()) << record.VenderStyle;
+    EXPECT_EQ(style->Family, "Times New Roman");
+    EXPECT_TRUE(style->Bold);
+    EXPECT_TRUE(style->Italic);
+    EXPECT_EQ(style->Size, 20);
+    EXPECT_EQ(style->TitleColour, 9);
+    EXPECT_EQ(style->SystemColour, 12);
 
     const std::string rules =
         ReadText(fs::path(Prefix()) / "lib/udev/rules.d/70-touchscreen.rules");
@@ -100,16 +111,42 @@ TEST_F(InstallRecordInstall, AddsTheRecordToAnExistingFileAndKeepsTheRest) {
     EXPECT_TRUE(loaded);
 }
 
-TEST_F(InstallRecordInstall, UnreadableFileFailsTheInstallationAndStaysAsItWas) {
-    const std::string damaged = "this is not a registry\n";
-    fs::create_directories(RecordFile().parent_path());
-    std::ofstream(RecordFile(), std::ios::binary) << damaged;
-    EXPECT_FALSE(Install(Prefix()));
-    EXPECT_EQ(ReadText(RecordFile()), damaged);
+// A file the programs would refuse fails the installation, says which value
+// is wrong, and is left for the administrator to mend.
+TEST_F(InstallRecordInstall, RecordTheProgramsRefuseFailsTheInstallationAndStaysAsItWas) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* said;
+    };
+    const std::string key = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Morvane\\TouchScreen\\Ulvin]\n";
+    const Case cases[] = {
+        {"not a registry file", "this is not a registry\n", ""},
+        {"style as a number",
+         "Windows Registry Editor Version 5.00\n\n" + key + "\"VenderStyle\"=dword:0c9400d1\n",
+         "VenderStyle in HKEY_LOCAL_MACHINE\\SOFTWARE\\Morvane\\TouchScreen\\Ulvin is stored "
+         "as dword, not as text"},
+        {"folder as expandable text",
+         "Windows Registry Editor Version 5.00\n\n" + key +
+             "\"InstallPath\"=hex(2):2f,00,6f,00,70,00,74,00,00,00\n",
+         "InstallPath in HKEY_LOCAL_MACHINE\\SOFTWARE\\Morvane\\TouchScreen\\Ulvin is stored "
+         "as expandable text, not as text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(RecordFile().parent_path());
+        std::ofstream(RecordFile(), std::ios::binary) << c.text;
+        EXPECT_FALSE(Install(Prefix()));
+        EXPECT_NE(ReadText(Log()).find(c.said), std::string::npos) << ReadText(Log());
+        bool loaded = true;
+        Load(RecordFile(), loaded);
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(ReadText(RecordFile()), c.text);
+    }
 }
 
 // A package build stages into DESTDIR; the record points where the package
-// puts the files.
+// puts the files, and lies where the programs installed under /usr look.
 TEST_F(InstallRecordInstall, StagedInstallationPointsIntoThePrefix) {
     const std::string stage = dir_.File("stage");
     ASSERT_TRUE(Install("/usr", stage));

@@ -281,11 +281,11 @@ TEST(SimStateFileTest, MistakesNameTheirLine) {
     EXPECT_EQ(again, entries);
 }
 
-// The demo's flow: a calibration is written, the program ends, and ctlprobe
+// The demo's flow: a calibration is written, the program ends, and touchscreenctl
 // started afterwards shows it; scripts/simctl's reset gives the factory's back.
-TEST_F(SimStateTest, CtlprobeShowsACalibrationFromAnEarlierRunUntilAReset) {
-    const char* ctlprobe = std::getenv("CTLPROBE_BINARY");
-    ASSERT_NE(ctlprobe, nullptr);
+TEST_F(SimStateTest, TouchscreenctlShowsACalibrationFromAnEarlierRunUntilAReset) {
+    const char* touchscreenctl = std::getenv("TOUCHSCREENCTL_BINARY");
+    ASSERT_NE(touchscreenctl, nullptr);
     const std::string environment =
         "TOUCHSCREEN_HID=sim TOUCHSCREEN_MACHINE_REGISTRY=" + dir_.File("machine.reg") +
         " TOUCHSCREEN_SIM_CONTROL=" + dir_.File("control") + " ";
@@ -309,17 +309,17 @@ TEST_F(SimStateTest, CtlprobeShowsACalibrationFromAnEarlierRunUntilAReset) {
                                   {14, 3}});
     })));
     std::string output;
-    EXPECT_EQ(RunShell(environment + ctlprobe, output), 0) << output;
-    EXPECT_NE(output.find("calibration   left 11, centre 500, right 1001; top 22, centre 510, "
-                          "bottom 999; direction 3\n"),
+    EXPECT_EQ(RunShell(environment + touchscreenctl + " show", output), 0) << output;
+    EXPECT_NE(output.find("calibration: X 11 left, 500 centre, 1001 right; "
+                          "Y 22 top, 510 centre, 999 bottom\n  direction     3 "),
               std::string::npos)
         << output;
 
     // No program is listening on the control pipe: simctl changes the file itself.
     std::ofstream(State(), std::ios::app) << "1-3 = " << std::string(72, '1') << "\n";
     EXPECT_EQ(RunShell(environment + SIMCTL_PATH + " reset 1-1", output), 0) << output;
-    EXPECT_EQ(RunShell(environment + ctlprobe, output), 0) << output;
-    EXPECT_NE(output.find("calibration   left 40, centre 512, right 983"), std::string::npos)
+    EXPECT_EQ(RunShell(environment + touchscreenctl + " show", output), 0) << output;
+    EXPECT_NE(output.find("calibration: X 40 left, 512 centre, 983 right;"), std::string::npos)
         << output;
     SimStateFile::Entries entries;
     std::string error;
@@ -327,10 +327,10 @@ TEST_F(SimStateTest, CtlprobeShowsACalibrationFromAnEarlierRunUntilAReset) {
     EXPECT_EQ(entries.count("1-1"), 0u);
     EXPECT_EQ(entries.count("1-3"), 1u);
 
-    // A broken file stops ctlprobe with the file and line, and simctl leaves it alone.
+    // A broken file stops touchscreenctl with the file and line, and simctl leaves it alone.
     const std::string broken = "1-1 = 28\n";
     std::ofstream(State()) << broken;
-    EXPECT_EQ(RunShell(environment + ctlprobe, output), 1);
+    EXPECT_EQ(RunShell(environment + touchscreenctl + " show", output), 1);
     EXPECT_NE(output.find(State() + ", line 1:"), std::string::npos) << output;
     EXPECT_NE(RunShell(environment + SIMCTL_PATH + " reset 1-1", output), 0) << output;
     EXPECT_EQ(ReadAll(State()), broken);

@@ -1,0 +1,270 @@
+#include "tools/touchscreenctl/Settings.h"
+
+#include <array>
+#include <charconv>
+
+#include "ctlpanel/dialogs/FeedbackSoundModel.h"
+#include "ctlpanel/dialogs/PowerSaveModel.h"
+#include "ctlpanel/dialogs/VirtualButtonModel.h"
+
+namespace touchscreenctl {
+
+namespace {
+
+using ctlpanel::dialogs::FeedbackSoundModel;
+using ctlpanel::dialogs::PowerSaveModel;
+using ctlpanel::dialogs::VirtualButtonModel;
+using ctlpanel::link::ControllerConfig;
+
+std::optional<int> Number(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || at != end || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> InRange(const std::string& text, int low, int high) {
+    const std::optional<int> value = Number(text);
+    if (!value || *value < low || *value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Keywords for the values 1 to 4 (or 0 and 1), or the number itself.
+template <std::size_t N>
+std::optional<int> Keyword(const std::string& text, const std::array<const char*, N>& words,
+                           int first) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (text == words[i]) {
+            return first + static_cast<int>(i);
+        }
+    }
+    return InRange(text, first, first + static_cast<int>(N) - 1);
+}
+template <std::size_t N>
+std::string KeywordOf(int raw, const std::array<const char*, N>& words, int first) {
+    const int i = raw - first;
+    return i >= 0 && i < static_cast<int>(N) ? words[static_cast<std::size_t>(i)]
+                                             : std::to_string(raw);
+}
+
+constexpr std::array<const char*, 4> SoundWords = {"silence", "touch-down", "lift-off", "both"};
+static_assert(SoundWords.size() == FeedbackSoundModel::OptionCount);
+constexpr std::array<const char*, 4> ModeWords = {"stream", "lift-off", "touch-down", "drag-drop"};
+static_assert(ModeWords.size() == VirtualButtonModel::ModeCount);
+constexpr std::array<const char*, 2> OffOn = {"off", "on"};
+
+// The toggle times as the dialog's lists show them, with a point.
+std::optional<int> ToggleTime(const std::string& text) {
+    std::string point = text;
+    for (char& c : point) {
+        c = c == ',' ? '.' : c;
+    }
+    const auto items = ctlpanel::dialogs::TimeItemTexts(".");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (point == items[i] || point == items[i] + ".0") {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+// Power-down in seconds, in the bar's steps of 10, or off.
+std::optional<int> PowerDown(const std::string& text) {
+    if (text == "off") {
+        return 0;
+    }
+    const std::optional<int> seconds = Number(text);
+    if (!seconds || *seconds % 10 != 0 || *seconds / 10 < PowerSaveModel::Minimum ||
+        *seconds / 10 > PowerSaveModel::Maximum) {
+        return std::nullopt;
+    }
+    return *seconds / 10;
+}
+
+std::optional<int> Signed16(const std::string& text) {
+    return InRange(text, -32768, 32767);
+}
+
+}  // namespace
+
+const char* SectionName(Section section) {
+    switch (section) {
+        case Section::FeedbackSound:
+            return "feedback sound";
+        case Section::VirtualButton:
+            return "virtual button";
+        case Section::PowerSave:
+            return "power save";
+        case Section::Calibration:
+            return "calibration";
+    }
+    return "";
+}
+
+const std::vector<Setting>& DialogSettings() {
+    static const std::vector<Setting> settings = {
+        {"sound", Section::FeedbackSound,
+         [](const std::string& t) { return Keyword(t, SoundWords, 1); },
+         [](int raw) { return KeywordOf(raw, SoundWords, 1); },
+         "silence, touch-down, lift-off, both (or 1 to 4)",
+         [](const ControllerConfig& c) { return int{c.FeedbackSound}; },
+         [](ControllerConfig& c, int v) { c.FeedbackSound = static_cast<std::uint8_t>(v); }},
+        {"tone", Section::FeedbackSound,
+         [](const std::string& t) {
+             return InRange(t, FeedbackSoundModel::ToneMinimum, FeedbackSoundModel::ToneMaximum);
+         },
+         [](int raw) { return std::to_string(raw); },
+         "200 to 5000 (a larger value is a lower tone)",
+         [](const ControllerConfig& c) { return int{c.FeedbackTone}; },
+         [](ControllerConfig& c, int v) { c.FeedbackTone = static_cast<std::int16_t>(v); }, -32768,
+         32767},
+        {"duration", Section::FeedbackSound,
+         [](const std::string& t) {
+             return InRange(t, FeedbackSoundModel::DurationMinimum,
+                            FeedbackSoundModel::DurationMaximum);
+         },
+         [](int raw) { return std::to_string(raw); }, "10 to 50",
+         [](const ControllerConfig& c) { return int{c.FeedbackDuration}; },
+         [](ControllerConfig& c, int v) { c.FeedbackDuration = static_cast<std::int16_t>(v); },
+         -32768, 32767},
+        {"mode", Section::VirtualButton,
+         [](const std::string& t) { return Keyword(t, ModeWords, 1); },
+         [](int raw) { return KeywordOf(raw, ModeWords, 1); },
+         "stream, lift-off, touch-down, drag-drop (or 1 to 4)",
+         [](const ControllerConfig& c) { return int{c.ButtonMode}; },
+         [](ControllerConfig& c, int v) { c.ButtonMode = static_cast<std::uint8_t>(v); }},
+        {"right-button", Section::VirtualButton,
+         [](const std::string& t) { return Keyword(t, OffOn, 0); },
+         [](int raw) { return KeywordOf(raw, OffOn, 0); }, "off, on (or 0, 1)",
+         [](const ControllerConfig& c) { return int{c.RightButtonFunction}; },
+         [](ControllerConfig& c, int v) { c.RightButtonFunction = static_cast<std::uint8_t>(v); }},
+        {"auto", Section::VirtualButton, [](const std::string& t) { return Keyword(t, OffOn, 0); },
+         [](int raw) { return KeywordOf(raw, OffOn, 0); }, "off, on (or 0, 1)",
+         [](const ControllerConfig& c) { return int{c.RightButtonAuto[0]}; },
+         [](ControllerConfig& c, int v) { c.RightButtonAuto[0] = static_cast<std::uint8_t>(v); }},
+        {"toggle-on", Section::VirtualButton, ToggleTime,
+         [](int raw) {
+             return raw >= 0 && raw < ctlpanel::dialogs::TimeItemCount
+                        ? ctlpanel::dialogs::TimeText(raw, ".")
+                        : "index " + std::to_string(raw);
+         },
+         "seconds: 0.5, 1, 1.5 ... 5",
+         [](const ControllerConfig& c) { return int{c.RightButtonAuto[1]}; },
+         [](ControllerConfig& c, int v) { c.RightButtonAuto[1] = static_cast<std::uint8_t>(v); }},
+        {"toggle-off", Section::VirtualButton, ToggleTime,
+         [](int raw) {
+             return raw >= 0 && raw < ctlpanel::dialogs::TimeItemCount
+                        ? ctlpanel::dialogs::TimeText(raw, ".")
+                        : "index " + std::to_string(raw);
+         },
+         "seconds: 0.5, 1, 1.5 ... 5",
+         [](const ControllerConfig& c) { return int{c.RightButtonAuto[2]}; },
+         [](ControllerConfig& c, int v) { c.RightButtonAuto[2] = static_cast<std::uint8_t>(v); }},
+        {"beep", Section::VirtualButton, [](const std::string& t) { return Keyword(t, OffOn, 0); },
+         [](int raw) { return KeywordOf(raw, OffOn, 0); }, "off, on (or 0, 1)",
+         [](const ControllerConfig& c) { return int{c.RightButtonAuto[3]}; },
+         [](ControllerConfig& c, int v) { c.RightButtonAuto[3] = static_cast<std::uint8_t>(v); }},
+        {"power-down", Section::PowerSave, PowerDown,
+         [](int raw) { return raw == 0 ? std::string("off") : std::to_string(raw * 10); },
+         "off, or seconds from 10 to 300 in steps of 10",
+         [](const ControllerConfig& c) { return int{c.PowerDownTime}; },
+         [](ControllerConfig& c, int v) { c.PowerDownTime = static_cast<std::uint8_t>(v); }},
+    };
+    return settings;
+}
+
+const std::vector<Setting>& CalibrationSettings() {
+    auto number = [](int raw) { return std::to_string(raw); };
+    static const std::vector<Setting> settings = {
+        {"calibration-left", Section::Calibration, Signed16, number, "-32768 to 32767",
+         [](const ControllerConfig& c) { return int{c.CalibrationData.CalLeft}; },
+         [](ControllerConfig& c, int v) {
+             c.CalibrationData.CalLeft = static_cast<std::int16_t>(v);
+         },
+         -32768, 32767},
+        {"calibration-centre-x", Section::Calibration, Signed16, number, "-32768 to 32767",
+         [](const ControllerConfig& c) { return int{c.CalibrationData.CalCenterX}; },
+         [](ControllerConfig& c, int v) {
+             c.CalibrationData.CalCenterX = static_cast<std::int16_t>(v);
+         },
+         -32768, 32767},
+        {"calibration-right", Section::Calibration, Signed16, number, "-32768 to 32767",
+         [](const ControllerConfig& c) { return int{c.CalibrationData.CalRight}; },
+         [](ControllerConfig& c, int v) {
+             c.CalibrationData.CalRight = static_cast<std::int16_t>(v);
+         },
+         -32768, 32767},
+        {"calibration-top", Section::Calibration, Signed16, number, "-32768 to 32767",
+         [](const ControllerConfig& c) { return int{c.CalibrationData.CalTop}; },
+         [](ControllerConfig& c, int v) {
+             c.CalibrationData.CalTop = static_cast<std::int16_t>(v);
+         },
+         -32768, 32767},
+        {"calibration-centre-y", Section::Calibration, Signed16, number, "-32768 to 32767",
+         [](const ControllerConfig& c) { return int{c.CalibrationData.CalCenterY}; },
+         [](ControllerConfig& c, int v) {
+             c.CalibrationData.CalCenterY = static_cast<std::int16_t>(v);
+         },
+         -32768, 32767},
+        {"calibration-bottom", Section::Calibration, Signed16, number, "-32768 to 32767",
+         [](const ControllerConfig& c) { return int{c.CalibrationData.CalBottom}; },
+         [](ControllerConfig& c, int v) {
+             c.CalibrationData.CalBottom = static_cast<std::int16_t>(v);
+         },
+         -32768, 32767},
+        {"calibration-direction", Section::Calibration,
+         [](const std::string& t) { return InRange(t, 0, 7); }, number,
+         "0 to 7 (1 X reversed + 2 Y reversed + 4 X and Y exchanged)",
+         [](const ControllerConfig& c) { return int{c.CalibrationData.CalDirection}; },
+         [](ControllerConfig& c, int v) {
+             c.CalibrationData.CalDirection = static_cast<std::uint8_t>(v);
+         }},
+    };
+    return settings;
+}
+
+const Setting* FindSetting(const std::string& name, bool withCalibration) {
+    for (const Setting& s : DialogSettings()) {
+        if (name == s.Name) {
+            return &s;
+        }
+    }
+    if (withCalibration) {
+        for (const Setting& s : CalibrationSettings()) {
+            if (name == s.Name) {
+                return &s;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string DirectionText(int direction) {
+    if (direction < 0 || direction > 7) {
+        return "not a direction";
+    }
+    if (direction == 0) {
+        return "normal";
+    }
+    std::string text;
+    auto add = [&text](const char* part) {
+        text += (text.empty() ? "" : ", ") + std::string(part);
+    };
+    if (direction & 4) {
+        add("X and Y exchanged");
+    }
+    if (direction & 1) {
+        add("X reversed");
+    }
+    if (direction & 2) {
+        add("Y reversed");
+    }
+    return text;
+}
+
+}  // namespace touchscreenctl

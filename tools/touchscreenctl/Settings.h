@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ctlpanel/link/ControllerReports.h"
+
+namespace touchscreenctl {
+
+// The groups of settings the controller takes with one write command each.
+enum class Section { FeedbackSound, VirtualButton, PowerSave, Calibration };
+
+// The name of a section as the output shows it ("feedback sound").
+const char* SectionName(Section section);
+
+// One setting as the command line and the settings file name it. Values are
+// written in the dialogs' terms (keywords, seconds) and checked against the
+// ranges the dialogs offer; Raw is the number the controller holds.
+struct Setting {
+    const char* Name;
+    Section Of;
+    // Reads the text; none when it is not one of the allowed values.
+    std::optional<int> (*Parse)(const std::string& text);
+    // The value as Parse takes it back; for a raw value no text stands for,
+    // the raw number.
+    std::string (*Format)(int raw);
+    // What Parse accepts, for the message of a mistake.
+    const char* Allowed;
+    int (*Get)(const ctlpanel::link::ControllerConfig& config);
+    void (*Put)(ctlpanel::link::ControllerConfig& config, int raw);
+    // What the field can hold at all: a settings file keeps any such value
+    // as "raw:N", so a controller's state goes over whole.
+    int RawMinimum = 0;
+    int RawMaximum = 255;
+};
+
+// The settings `set` takes, in the order `show` lists them.
+const std::vector<Setting>& DialogSettings();
+// The calibration values, which only a settings file sets.
+const std::vector<Setting>& CalibrationSettings();
+
+// Either list; null for a name that is neither.
+const Setting* FindSetting(const std::string& name, bool withCalibration);
+
+// "normal", or the changes from it: "X and Y exchanged, X reversed".
+std::string DirectionText(int direction);
+
+}  // namespace touchscreenctl

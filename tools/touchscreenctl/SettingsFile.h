@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ctlpanel/link/ControllerReports.h"
+#include "tools/touchscreenctl/Settings.h"
+
+namespace touchscreenctl {
+
+// The settings file: comments after '#', one "name = value" a line, the names
+// and values as `set` takes them, the calibration values too.
+std::string FormatSettingsFile(const ctlpanel::link::ControllerConfig& config,
+                               const ctlpanel::link::ConfigReportBuffer& report,
+                               const std::string& deviceLine);
+
+using SettingValues = std::vector<std::pair<const Setting*, int>>;
+
+// Checks the whole text; on a mistake, false with "line N: ..." in error.
+bool ParseSettingsFile(const std::string& text, SettingValues& values, std::string& error);
+
+}  // namespace touchscreenctl

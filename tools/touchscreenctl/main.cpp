@@ -1,0 +1,21 @@
+// touchscreenctl: the controllers' settings from the command line, on the
+// same link layer as the control panel. No display and no installation
+// record are needed; the backend follows TOUCHSCREEN_HID as in the programs.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/hid/HidBus.h"
+#include "tools/touchscreenctl/Commands.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::string error;
+    auto bus = platform::hid::CreateHidBusFromEnvironment(error);
+    if (!bus) {
+        std::cerr << "touchscreenctl: " << error << "\n";
+        return 1;
+    }
+    return touchscreenctl::Run(arguments, *bus, std::cout, std::cerr);
+}
