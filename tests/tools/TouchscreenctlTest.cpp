@@ -19,7 +19,8 @@ using platform::sim::SimController;
 using platform::sim::SimDevice;
 
 // A configuration whose every byte differs from the factory's, the
-// controller's own bytes (22, 28 to 37) included.
+// controller's own bytes (22, 34 to 37) included; 28 to 33 carry the touch
+// status, which no write changes.
 SimController::Configuration OtherConfiguration() {
     SimController::Configuration c = SimController::FactoryConfiguration();
     const std::uint8_t bytes[] = {0x30, 0x00, 0x10, 0x02, 0xE0, 0x03, 0x20, 0x00, 0x08,
@@ -112,11 +113,11 @@ TEST_F(Touchscreenctl, ExportThenImportBringsEveryByteBack) {
     EXPECT_EQ(SetCommands(), (std::vector<int>{1, 2, 3, 4}));
     for (const auto& sent : Sets()) {
         EXPECT_EQ(sent[22], other[22]);
-        EXPECT_TRUE(std::equal(sent.begin() + 28, sent.end(), other.begin() + 28));
+        EXPECT_TRUE(std::equal(sent.begin() + 34, sent.end(), other.begin() + 34));
     }
     SimController::Configuration expected = original;
     expected[22] = other[22];
-    std::copy(other.begin() + 28, other.end(), expected.begin() + 28);
+    std::copy(other.begin() + 34, other.end(), expected.begin() + 34);
     EXPECT_EQ(Firmware().CurrentConfiguration(), expected);
 
     // Imported into the first kind of controller, every byte is as it was.
@@ -295,7 +296,8 @@ public:
     bool GetProductString(platform::hid::HidHandle h, std::uint8_t* b, std::size_t n) override {
         return bus_.GetProductString(h, b, n);
     }
-    bool GetFeature(platform::hid::HidHandle h, std::uint8_t* b, std::size_t n) override {
+    std::optional<std::size_t> GetFeature(platform::hid::HidHandle h, std::uint8_t* b,
+                                          std::size_t n) override {
         return bus_.GetFeature(h, b, n);
     }
     bool SetFeature(platform::hid::HidHandle, const std::uint8_t*, std::size_t) override {
