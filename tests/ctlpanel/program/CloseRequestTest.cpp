@@ -89,11 +89,16 @@ TEST_P(CloseRequestTest, EveryWindowAnswersAsItsDesignSays) {
         ASSERT_TRUE(c.open(*main));
         window = WaitForOnly(x, c.size);
         ASSERT_TRUE(window);
+        // It takes the keyboard by itself.
+        EXPECT_TRUE(XClient::WaitUntil([&] { return x.Active() == window->id; }))
+            << "active " << x.Active() << ", the window " << window->id;
         EXPECT_TRUE(CarriesHints(x, *window, c.frame));
         x.RequestClose(*window);
         window = WaitForOnly(x, MainWindow);
         ASSERT_TRUE(window);
         main = window;
+        EXPECT_TRUE(XClient::WaitUntil([&] { return x.Active() == main->id; }))
+            << "the main window came back without the keyboard";
     }
 
     // The main window acts as its Exit.
