@@ -108,6 +108,29 @@ public:
         return id;
     }
 
+    // Asks the window manager to minimise the window, as its minimise box
+    // does; true once the window is no longer shown.
+    bool Minimise(const Window& w) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = w.id;
+        event.type = Atom("WM_CHANGE_STATE");
+        event.data.data32[0] = 3;  // IconicState
+        xcb_send_event(c_, 0, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(c_);
+        return WaitUntil([&] {
+            for (const Window& shown : Shown()) {
+                if (shown.id == w.id) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    }
+
     // Asks the window to close as a window manager does for its close box or
     // Alt+F4.
     void RequestClose(const Window& w) {

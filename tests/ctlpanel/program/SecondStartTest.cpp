@@ -1,6 +1,6 @@
 // A second start of either program while the first runs behind another
-// program's window: the first comes to the front and takes the keyboard, the
-// second ends at once and says nothing.
+// program's window, or minimised: the first comes to the front and takes the
+// keyboard, the second ends at once and says nothing.
 
 #include <sys/wait.h>
 
@@ -18,20 +18,28 @@ using namespace program_test;
 using SecondStartTest = ProgramFixture;
 
 TEST_P(SecondStartTest, BringsTheFirstToTheFront) {
+    enum class Hidden { BehindAnother, Minimised };
     struct Case {
         Program program;
         std::vector<std::string> arguments;
         const char* title;
         Size size;
+        Hidden hidden;
     };
     const Case cases[] = {
-        {Program::Ctlpanel, {}, "Tactilis Console", DeviceDialog},
-        {Program::Autoapply, {"/SDC"}, "Tactilis Autoload", Editor},
+        {Program::Ctlpanel, {}, "Tactilis Console", DeviceDialog, Hidden::BehindAnother},
+        {Program::Autoapply, {"/SDC"}, "Tactilis Autoload", Editor, Hidden::BehindAnother},
+        // Only a window manager minimises; the first's box would strand it otherwise.
+        {Program::Ctlpanel, {}, "Tactilis Console", DeviceDialog, Hidden::Minimised},
     };
     XClient x(Display());
     ASSERT_TRUE(x.Connected());
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
+        if (c.hidden == Hidden::Minimised && !UnderWindowManager()) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(c.title) +
+                     (c.hidden == Hidden::Minimised ? ", minimised" : ", behind another"));
         const pid_t first = Start({}, c.program, c.arguments);
         const std::optional<XClient::Window> running =
             WaitForOnly(x, c.size, std::chrono::seconds(20));
