@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -87,8 +88,8 @@ public:
             waitpid(openbox_, nullptr, 0);
         }
         if (!home_.empty()) {
-            std::string command = "rm -rf '" + home_ + "'";
-            [[maybe_unused]] const int ignored = std::system(command.c_str());
+            std::error_code ignored;
+            std::filesystem::remove_all(home_, ignored);
         }
     }
     DesktopSession(const DesktopSession&) = delete;
