@@ -19,6 +19,7 @@
 #include "common/HorizontalScrollBar.h"
 #include "common/ProgramIcon.h"
 #include "common/RunningInstance.h"
+#include "common/WindowFrame.h"
 #include "common/WindowPlacement.h"
 #include "common/frmAbout.h"
 
@@ -122,12 +123,13 @@ void TestPicture::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 frmMain::frmMain(Autoapply& program, TopLevelWindows& windows, bool previousInstance)
-    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(nullptr, Qt::Tool),
       program_(program),
       windows_(windows),
       previousInstance_(previousInstance) {
     setObjectName(QStringLiteral("frmMain"));
+    // A close request is a Cancel.
+    common::SetWindowFrame(*this, common::WindowFrame::FixedDialog, [this] { reject(); });
     setWindowTitle(QStringLiteral("MAIN"));
     setWindowIcon(common::ProgramIcon());
     setModal(false);

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "common/WindowFrame.h"
+
 namespace common {
 
 namespace {
@@ -96,6 +98,10 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const BoxRequest& request) {
     if ((request.Style & box::SystemModal) != 0) {
         // Nothing of the program may cover it until it is answered.
         messageBox->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+    if ((request.Style & 7) == box::YesNo) {
+        // A question has no close box and is answered by its buttons alone.
+        SetWindowFrame(*messageBox, WindowFrame::FixedDialog, nullptr);
     }
     return messageBox;
 }

@@ -6,15 +6,16 @@
 #include "common/Branding.h"
 #include "common/DesignFont.h"
 #include "common/ProgramIcon.h"
+#include "common/WindowFrame.h"
 #include "common/WindowPlacement.h"
 
 namespace common {
 
 frmAbout::frmAbout(CommonContext& context, const InstallRecord& record, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
-      context_(context) {
+    : QDialog(parent), context_(context) {
     setObjectName(QStringLiteral("frmAbout"));
+    // A close request is an OK.
+    SetWindowFrame(*this, WindowFrame::FixedDialog, [this] { accept(); });
     setWindowTitle(QStringLiteral(" About"));
     setWindowIcon(ProgramIcon());
     setFixedSize(TwipsRect(*this, 0, 0, 6975, 2880).size());

@@ -6,15 +6,16 @@
 #include "common/ProgramIcon.h"
 #include "common/ScreenLayout.h"
 #include "common/Twips.h"
+#include "common/WindowFrame.h"
 #include "common/WindowPlacement.h"
 
 namespace common {
 
 frmSupport::frmSupport(CommonContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
-      context_(context) {
+    : QDialog(parent), context_(context) {
     setObjectName(QStringLiteral("frmSupport"));
+    // A close request is an OK.
+    SetWindowFrame(*this, WindowFrame::FixedDialog, [this] { accept(); });
     setWindowIcon(ProgramIcon());
     resize(TwipsRect(*this, 0, 0, 4800, 3600).size());
 

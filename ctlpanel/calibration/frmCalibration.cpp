@@ -12,6 +12,7 @@
 #include "common/MainWindow.h"
 #include "common/NumberText.h"
 #include "common/PointerDisplay.h"
+#include "common/WindowFrame.h"
 #include "common/WindowPlacement.h"
 #include "ctlpanel/calibration/DrawingSurface.h"
 
@@ -63,11 +64,13 @@ QColor SystemWindowColour() {
 
 frmCalibration::frmCalibration(link::ControllerLink& link, common::CommonContext& common,
                                std::int32_t calibrationMode, const std::string& programTitle)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+    : QWidget(nullptr),
       Run(link, common.Boxes, common.Cursor, *this, programTitle),
       common_(common),
       mode_(calibrationMode) {
     setObjectName(QStringLiteral("frmCalibration"));
+    // A close request breaks the run as Esc answered Yes would.
+    common::SetWindowFrame(*this, common::WindowFrame::None, [this] { close(); });
     setWindowTitle(QStringLiteral("Calibration"));
     setAutoFillBackground(true);
     Colour(*this, QPalette::Window, QColor(0xc0, 0xc0, 0xc0));

@@ -14,6 +14,7 @@
 #include "common/MainWindow.h"
 #include "common/MessageBoxes.h"
 #include "common/ProgramIcon.h"
+#include "common/WindowFrame.h"
 #include "common/WindowPlacement.h"
 #include "ctlpanel/shell/ControlPanel.h"
 #include "ctlpanel/shell/frmMain.h"
@@ -49,10 +50,10 @@ void SetTextColour(QWidget& widget, const QColor& colour) {
 
 SettingsWindow::SettingsWindow(shell::ControlPanel& panel, const char* name, double width,
                                double height, double buttonTop, Qt::WindowFlags kind)
-    : QDialog(nullptr, kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
-      panel_(panel) {
+    : QDialog(nullptr, kind), panel_(panel) {
     setObjectName(QString::fromLatin1(name));
+    // A close request is a Cancel.
+    common::SetWindowFrame(*this, common::WindowFrame::FixedDialog, [this] { reject(); });
     setWindowIcon(common::ProgramIcon());
     setModal(false);
     setFixedSize(Twips(0, 0, width, height).size());

@@ -12,6 +12,7 @@
 #include "common/DesignFont.h"
 #include "common/MessageBoxes.h"
 #include "common/ProgramIcon.h"
+#include "common/WindowFrame.h"
 #include "common/WindowPlacement.h"
 #include "ctlpanel/link/ControllerDiscovery.h"
 
@@ -19,14 +20,15 @@ namespace ctlpanel::link {
 
 frmUsbDevice::frmUsbDevice(ControllerLink& link, common::CommonContext& common,
                            const common::InstallRecord& record, const std::string& programTitle)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(nullptr),
       link_(link),
       common_(common),
       record_(record),
       programTitle_(programTitle),
       selection_(link) {
     setObjectName(QStringLiteral("frmUsbDevice"));
+    // A close request is the way out, as Exit is.
+    common::SetWindowFrame(*this, common::WindowFrame::FixedDialog, [this] { cmdExit->click(); });
     setWindowIcon(common::ProgramIcon());
     setFixedSize(common::TwipsRect(*this, 0, 0, 6645, 5445).size());
 
@@ -58,6 +60,8 @@ frmUsbDevice::frmUsbDevice(ControllerLink& link, common::CommonContext& common,
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(common::TwipsRect(*this, 1620, 4680, 1215, 495));
+    // Enter presses it whenever it is enabled.
+    cmdOK->setDefault(true);
     cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     cmdExit->setGeometry(common::TwipsRect(*this, 3660, 4680, 1215, 495));
@@ -99,8 +103,10 @@ void frmUsbDevice::Load() {
     }
 }
 
+void frmUsbDevice::reject() {}
+
 bool frmUsbDevice::event(QEvent* e) {
-    const bool handled = QWidget::event(e);
+    const bool handled = QDialog::event(e);
     if (e->type() == QEvent::WindowActivate) {
         Activate();
     }
@@ -130,7 +136,6 @@ void frmUsbDevice::ShowList() {
     }
     showingList_ = false;
     cmdOK->setEnabled(list.OkEnabled);
-    cmdOK->setDefault(list.OkEnabled);
 }
 
 void frmUsbDevice::ListClicked() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 #include <functional>
 #include <string>
 
@@ -20,7 +20,7 @@ namespace ctlpanel::link {
 // Where the user picks the controller to work with. It lists the table of
 // controllers, follows it while devices come and go, and validates the
 // chosen one by opening it and reading its configuration.
-class frmUsbDevice : public QWidget {
+class frmUsbDevice : public QDialog {
     Q_OBJECT
 public:
     frmUsbDevice(ControllerLink& link, common::CommonContext& common,
@@ -42,6 +42,9 @@ public:
     QListWidget* lstDevices = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdExit = nullptr;
+
+    // Esc: the dialog has no Cancel button, so it stays.
+    void reject() override;
 
 protected:
     bool event(QEvent* event) override;

@@ -16,6 +16,7 @@
 #include "common/MessageBoxes.h"
 #include "common/ProgramIcon.h"
 #include "common/RunningInstance.h"
+#include "common/WindowFrame.h"
 #include "common/WindowPlacement.h"
 #include "common/frmAbout.h"
 #include "common/frmSupport.h"
@@ -66,10 +67,7 @@ QLabel* Summary(QWidget& window, const char* name, const char* designed, double 
 
 }  // namespace
 
-frmMain::frmMain(ControlPanel& panel)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
-      panel_(panel) {
+frmMain::frmMain(ControlPanel& panel) : QWidget(nullptr, Qt::Dialog), panel_(panel) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowIcon(common::ProgramIcon());
     setFixedSize(common::TwipsRect(*this, 0, 0, 6645, DesignedHeight).size());
@@ -118,6 +116,8 @@ frmMain::frmMain(ControlPanel& panel)
     connect(cmdSupport, &QPushButton::clicked, this, [this] { OpenSupport(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
     cmdExit->installEventFilter(this);
+    // A close request is the way out, as Exit is.
+    common::SetWindowFrame(*this, common::WindowFrame::FixedDialog, [this] { cmdExit->click(); });
     Header.imgIcon->installEventFilter(this);
 }
 

@@ -2,15 +2,18 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 
 #include "common/DesignFont.h"
 #include "common/MainWindow.h"
 #include "common/MessageBoxes.h"
 #include "common/ProgramIcon.h"
 #include "common/Twips.h"
+#include "common/WindowFrame.h"
 #include "common/WindowPlacement.h"
 #include "ctlpanel/link/ControllerDiscovery.h"
 
@@ -58,8 +61,10 @@ bool IsPress(QEvent::Type type) {
 }  // namespace
 
 frmTest::frmTest(link::ControllerLink& link, common::CommonContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), link_(link), context_(context) {
+    : QWidget(parent, Qt::Window), link_(link), context_(context) {
     setObjectName(QStringLiteral("frmTest"));
+    // A close request is an Exit Test.
+    common::SetWindowFrame(*this, common::WindowFrame::None, [this] { cmdExit->click(); });
     setWindowTitle(QStringLiteral("Test"));
     setWindowIcon(common::ProgramIcon());
     const QFont plain = common::DesignFont(QStringLiteral("MS Sans Serif"), 8.25, false);
@@ -161,7 +166,13 @@ frmTest::frmTest(link::ControllerLink& link, common::CommonContext& context, QWi
     });
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 
-    // Without a border, full screen is what covers the whole screen, panels included.
+    // Without a window manager only the geometry covers the screen; with one,
+    // the full-screen state keeps panels off it. The state comes after the
+    // geometry, which would otherwise take it back.
+    QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        setGeometry(screen->geometry());
+    }
     setWindowState(Qt::WindowFullScreen);
 }
 

@@ -17,7 +17,7 @@ public:
 
     virtual WindowId First() = 0;
     virtual WindowId Next(WindowId window) = 0;
-    // The window it is transient for, 0 when none.
+    // The window that owns it, 0 when none.
     virtual WindowId Parent(WindowId window) = 0;
     // The full title, UTF-8.
     virtual std::string Title(WindowId window) = 0;

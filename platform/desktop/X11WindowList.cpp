@@ -15,6 +15,8 @@ struct Atoms {
     xcb_atom_t netWmName = XCB_ATOM_NONE;
     xcb_atom_t utf8String = XCB_ATOM_NONE;
     xcb_atom_t netActiveWindow = XCB_ATOM_NONE;
+    xcb_atom_t supportingWmCheck = XCB_ATOM_NONE;
+    xcb_atom_t clientLeader = XCB_ATOM_NONE;
 };
 
 xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
@@ -51,6 +53,35 @@ std::vector<std::uint8_t> ReadProperty(xcb_connection_t* c, xcb_window_t window,
     }
     std::free(reply);
     return bytes;
+}
+
+// The first window a property names, 0 when it names none.
+xcb_window_t ReadWindow(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+    std::uint8_t format = 0;
+    xcb_atom_t type = XCB_ATOM_WINDOW;
+    auto bytes = ReadProperty(c, window, property, type, format);
+    if (format != 32 || bytes.size() < 4) {
+        return 0;
+    }
+    xcb_window_t named = 0;
+    std::memcpy(&named, bytes.data(), 4);
+    return named;
+}
+
+// The group a window's WM_HINTS put it in, 0 when none.
+xcb_window_t GroupLeader(xcb_connection_t* c, xcb_window_t window) {
+    std::uint8_t format = 0;
+    xcb_atom_t type = XCB_ATOM_WM_HINTS;
+    auto bytes = ReadProperty(c, window, XCB_ATOM_WM_HINTS, type, format);
+    constexpr std::uint32_t WindowGroupHint = 1u << 6;
+    if (format != 32 || bytes.size() < 9 * 4) {
+        return 0;
+    }
+    std::uint32_t flags = 0;
+    xcb_window_t group = 0;
+    std::memcpy(&flags, bytes.data(), 4);
+    std::memcpy(&group, bytes.data() + 8 * 4, 4);
+    return (flags & WindowGroupHint) != 0 ? group : 0;
 }
 
 std::string Latin1ToUtf8(const std::vector<std::uint8_t>& bytes) {
@@ -99,6 +130,8 @@ X11WindowList::X11WindowList(const std::string& display) : x_(std::make_unique<C
     x_->atoms.netWmName = Intern(c, "_NET_WM_NAME");
     x_->atoms.utf8String = Intern(c, "UTF8_STRING");
     x_->atoms.netActiveWindow = Intern(c, "_NET_ACTIVE_WINDOW");
+    x_->atoms.supportingWmCheck = Intern(c, "_NET_SUPPORTING_WM_CHECK");
+    x_->atoms.clientLeader = Intern(c, "WM_CLIENT_LEADER");
 }
 
 X11WindowList::~X11WindowList() {
@@ -111,22 +144,58 @@ bool X11WindowList::Connected() const {
     return x_->c != nullptr;
 }
 
+bool X11WindowList::WindowManagerRuns() const {
+    if (x_->c == nullptr) {
+        return false;
+    }
+    // A window manager names a window of its own on the root, which names itself;
+    // a window manager that has gone leaves the name of a window that is gone.
+    const xcb_window_t check = ReadWindow(x_->c, x_->root, x_->atoms.supportingWmCheck);
+    return check != 0 && ReadWindow(x_->c, check, x_->atoms.supportingWmCheck) == check;
+}
+
 WindowId X11WindowList::First() {
     frontFirst_.clear();
     if (x_->c == nullptr) {
         return 0;
     }
-    std::uint8_t format = 0;
-    xcb_atom_t type = XCB_ATOM_WINDOW;
-    auto bytes = ReadProperty(x_->c, x_->root, x_->atoms.clientListStacking, type, format);
-    if (format != 32) {
-        return 0;
-    }
-    // The window manager lists bottom first.
-    for (std::size_t i = bytes.size() / 4; i-- > 0;) {
-        WindowId id = 0;
-        std::memcpy(&id, bytes.data() + i * 4, 4);
-        frontFirst_.push_back(id);
+    if (WindowManagerRuns()) {
+        std::uint8_t format = 0;
+        xcb_atom_t type = XCB_ATOM_WINDOW;
+        auto bytes = ReadProperty(x_->c, x_->root, x_->atoms.clientListStacking, type, format);
+        if (format != 32) {
+            return 0;
+        }
+        // The window manager lists bottom first.
+        for (std::size_t i = bytes.size() / 4; i-- > 0;) {
+            WindowId id = 0;
+            std::memcpy(&id, bytes.data() + i * 4, 4);
+            frontFirst_.push_back(id);
+        }
+    } else {
+        // Without one, the programs' windows are the root's own children, bottom
+        // first; those shown, and not the menus and tips that bypass management.
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(x_->c, xcb_query_tree(x_->c, x_->root), nullptr);
+        if (tree == nullptr) {
+            return 0;
+        }
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        const int count = xcb_query_tree_children_length(tree);
+        std::vector<xcb_get_window_attributes_cookie_t> cookies;
+        for (int i = 0; i < count; ++i) {
+            cookies.push_back(xcb_get_window_attributes(x_->c, children[i]));
+        }
+        for (int i = count; i-- > 0;) {
+            xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
+                x_->c, cookies[static_cast<std::size_t>(i)], nullptr);
+            if (a != nullptr && a->map_state == XCB_MAP_STATE_VIEWABLE &&
+                a->override_redirect == 0) {
+                frontFirst_.push_back(children[i]);
+            }
+            std::free(a);
+        }
+        std::free(tree);
     }
     return frontFirst_.empty() ? 0 : frontFirst_.front();
 }
@@ -143,15 +212,16 @@ WindowId X11WindowList::Parent(WindowId window) {
     if (x_->c == nullptr) {
         return 0;
     }
-    std::uint8_t format = 0;
-    xcb_atom_t type = XCB_ATOM_WINDOW;
-    auto bytes = ReadProperty(x_->c, window, XCB_ATOM_WM_TRANSIENT_FOR, type, format);
-    if (format != 32 || bytes.size() < 4) {
+    const xcb_window_t owner = ReadWindow(x_->c, window, XCB_ATOM_WM_TRANSIENT_FOR);
+    // Toolkits mark every dialog-type window transient for their program's
+    // leader window, which is never shown, or for the root: the window is then
+    // transient for its group, and owned by no window of its own.
+    if (owner == 0 || owner == x_->root ||
+        owner == ReadWindow(x_->c, window, x_->atoms.clientLeader) ||
+        owner == GroupLeader(x_->c, window)) {
         return 0;
     }
-    WindowId parent = 0;
-    std::memcpy(&parent, bytes.data(), 4);
-    return parent;
+    return owner;
 }
 
 std::string X11WindowList::Title(WindowId window) {
@@ -175,23 +245,59 @@ std::string X11WindowList::Title(WindowId window) {
     return type == XCB_ATOM_STRING ? Latin1ToUtf8(name) : std::string(name.begin(), name.end());
 }
 
+std::uint32_t X11WindowList::ServerTime() {
+    // A property change reports the server's time; the window is our own and
+    // never shown.
+    const xcb_window_t probe = xcb_generate_id(x_->c);
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(x_->c, XCB_COPY_FROM_PARENT, probe, x_->root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &events);
+    xcb_change_property(x_->c, XCB_PROP_MODE_APPEND, probe, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                        "");
+    xcb_flush(x_->c);
+    std::uint32_t time = XCB_CURRENT_TIME;
+    while (xcb_generic_event_t* event = xcb_wait_for_event(x_->c)) {
+        const bool found = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                           reinterpret_cast<xcb_property_notify_event_t*>(event)->window == probe;
+        if (found) {
+            time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
+        }
+        std::free(event);
+        if (found) {
+            break;
+        }
+    }
+    xcb_destroy_window(x_->c, probe);
+    return time;
+}
+
 void X11WindowList::BringToFront(WindowId window) {
     if (x_->c == nullptr || window == 0) {
         return;
     }
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = x_->atoms.netActiveWindow;
-    event.data.data32[0] = 1;  // from an application
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(x_->c, 0, x_->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
     const std::uint32_t above = XCB_STACK_MODE_ABOVE;
-    xcb_configure_window(x_->c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-    xcb_flush(x_->c);
+    if (WindowManagerRuns()) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = x_->atoms.netActiveWindow;
+        // As a pager or taskbar asks, for the user: a window manager that
+        // guards against focus stealing lets this one through.
+        event.data.data32[0] = 2;
+        event.data.data32[1] = ServerTime();
+        xcb_send_event(x_->c, 0, x_->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_configure_window(x_->c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    } else {
+        // Nobody else stacks or focuses windows here.
+        xcb_configure_window(x_->c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        xcb_set_input_focus(x_->c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    }
+    // The request must reach the server before this program ends.
+    std::free(xcb_get_input_focus_reply(x_->c, xcb_get_input_focus(x_->c), nullptr));
 }
 
 }  // namespace platform::desktop

@@ -7,8 +7,9 @@
 
 namespace platform::desktop {
 
-// The managed top-level windows of an X11 display, as the window manager
-// lists them in _NET_CLIENT_LIST_STACKING. Without a display the list is empty.
+// The top-level windows of an X11 display: under a window manager the ones
+// it lists in _NET_CLIENT_LIST_STACKING, without one the shown children of the
+// root. Without a display the list is empty.
 class X11WindowList : public TopLevelWindows {
 public:
     // display as for XOpenDisplay; empty means $DISPLAY.
@@ -18,15 +19,23 @@ public:
     X11WindowList& operator=(const X11WindowList&) = delete;
 
     bool Connected() const;
+    // A window manager that announces itself (_NET_SUPPORTING_WM_CHECK) runs.
+    bool WindowManagerRuns() const;
 
     // Reads the stacking list afresh; the walk then follows that snapshot.
     WindowId First() override;
     WindowId Next(WindowId window) override;
+    // The window it is transient for, unless that is its group: the root, or
+    // its program's leader window.
     WindowId Parent(WindowId window) override;
     std::string Title(WindowId window) override;
+    // Under a window manager, asks it to activate the window as a pager would;
+    // without one, raises it and gives it the keyboard.
     void BringToFront(WindowId window) override;
 
 private:
+    std::uint32_t ServerTime();
+
     struct Connection;
     std::unique_ptr<Connection> x_;
     std::vector<WindowId> frontFirst_;

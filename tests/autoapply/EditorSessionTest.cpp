@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <optional>
 #include <thread>
@@ -34,12 +35,15 @@ constexpr int Px(int twips) {
 // The live settings of the session the editor runs in: 400 ms, 8 × 8 pixels.
 constexpr int LiveTime = 400;
 
-class EditorSessionTest : public AutoapplyTest {
+// Runs once on a bare X server and once under openbox.
+class EditorSessionTest : public AutoapplyTest, public testing::WithParamInterface<SessionKind> {
 protected:
     void SetUp() override {
-        if (xvfb.Display().empty()) {
-            GTEST_SKIP() << "Xvfb could not start";
+        session = std::make_unique<DesktopSession>(GetParam());
+        if (!session->Ready()) {
+            GTEST_SKIP() << session->Failure();
         }
+        client = std::make_unique<XClient>(session->Display());
         StoreSettings(500, 32, 32);
         std::filesystem::create_directories(dir.File("session"));
         // A runtime folder as the session gives it.
@@ -59,7 +63,7 @@ protected:
         std::vector<std::string> env = {
             "PATH=/usr/bin:/bin",
             "HOME=" + dir.File("home"),
-            "DISPLAY=" + xvfb.Display(),
+            "DISPLAY=" + session->Display(),
             "TOUCHSCREEN_MACHINE_REGISTRY=" + registry.Locations().MachineFile,
             "TOUCHSCREEN_USER_REGISTRY=" + registry.Locations().UserFile,
             "TOUCHSCREEN_SESSION_DIR=" + dir.File("session"),
@@ -83,7 +87,7 @@ protected:
         std::optional<XClient::Window> window;
         XClient::WaitUntil(
             [&] {
-                for (const XClient::Window& w : x.Shown()) {
+                for (const XClient::Window& w : client->Shown()) {
                     if (w.title == "Tactilis Autoload" && w.width == Px(6495) &&
                         w.height == Px(5295)) {
                         window = w;
@@ -110,12 +114,12 @@ protected:
                          PictureSize = Px(780);
 
     void ClickPicture(const XClient::Window& w) {
-        x.Click(w, PictureLeft + PictureSize / 2, PictureTop + PictureSize / 2);
+        client->Click(w, PictureLeft + PictureSize / 2, PictureTop + PictureSize / 2);
     }
     // The test area's background, just inside its border: blue when on,
     // near-white when off, anything else while it is drawn.
     std::optional<bool> TestAreaOn(const XClient::Window& w) {
-        const XClient::Pixels corner = x.Grab(w, PictureLeft + 4, PictureTop + 4, 4, 4);
+        const XClient::Pixels corner = client->Grab(w, PictureLeft + 4, PictureTop + 4, 4, 4);
         const auto all = [&](std::uint32_t colour) {
             return !corner.empty() && std::all_of(corner.begin(), corner.end(),
                                                   [&](std::uint32_t p) { return p == colour; });
@@ -136,12 +140,13 @@ protected:
         return on;
     }
 
-    Xvfb xvfb;
-    XClient x{xvfb.Display()};
+    std::unique_ptr<DesktopSession> session;
+    std::unique_ptr<XClient> client;
     std::vector<pid_t> started;
 };
 
-TEST_F(EditorSessionTest, TwoClicksWithinTheLiveTimeToggleTheTestAreaOnceSlowerOnesDoNot) {
+TEST_P(EditorSessionTest, TwoClicksWithinTheLiveTimeToggleTheTestAreaOnceSlowerOnesDoNot) {
+    XClient& x = *client;
     const std::optional<XClient::Window> w = Launch();
     ASSERT_TRUE(w) << "the editor did not show";
     ASSERT_EQ(SettledTestArea(*w), false);
@@ -163,7 +168,8 @@ TEST_F(EditorSessionTest, TwoClicksWithinTheLiveTimeToggleTheTestAreaOnceSlowerO
     EXPECT_EQ(ReadText(dir.File("boxes")), "");
 }
 
-TEST_F(EditorSessionTest, TabGoesFromBarToBarAndUpAndPageUpLowerThem) {
+TEST_P(EditorSessionTest, TabGoesFromBarToBarAndUpAndPageUpLowerThem) {
+    XClient& x = *client;
     const std::optional<XClient::Window> w = Launch();
     ASSERT_TRUE(w) << "the editor did not show";
     x.Focus(*w);
@@ -193,5 +199,11 @@ TEST_F(EditorSessionTest, TabGoesFromBarToBarAndUpAndPageUpLowerThem) {
     EXPECT_NE(session.find("DoubleClickTime=151\n"), std::string::npos) << session;
     EXPECT_EQ(ReadText(dir.File("boxes")), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, EditorSessionTest,
+                         testing::Values(SessionKind::NoWindowManager, SessionKind::Openbox),
+                         [](const testing::TestParamInfo<SessionKind>& info) {
+                             return SessionName(info.param);
+                         });
 
 }  // namespace

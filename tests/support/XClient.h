@@ -6,13 +6,16 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 // A second client of a test's X server that looks at the windows as a user
-// sees them and types and clicks through XTest, as a user would.
+// sees them and types and clicks through XTest, as a user would. With a window
+// manager or without one, a window is the program's own (the client window
+// inside the manager's frame), placed where it shows on the screen.
 class XClient {
 public:
     struct Window {
@@ -37,8 +40,10 @@ public:
     XClient& operator=(const XClient&) = delete;
 
     bool Connected() const { return root_ != 0; }
+    xcb_connection_t* Connection() const { return c_; }
 
-    // The viewable top-level windows, bottom to top.
+    // The viewable top-level windows, bottom to top, without the menus and
+    // tips that bypass management.
     std::vector<Window> Shown() {
         std::vector<Window> found;
         auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
@@ -47,8 +52,14 @@ public:
         }
         const xcb_window_t* children = xcb_query_tree_children(tree);
         for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            auto* attributes = xcb_get_window_attributes_reply(
+                c_, xcb_get_window_attributes(c_, children[i]), nullptr);
+            const bool viewable = attributes != nullptr &&
+                                  attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+                                  attributes->override_redirect == 0;
+            std::free(attributes);
             Window w;
-            if (Describe(children[i], w)) {
+            if (viewable && Describe(ClientOf(children[i]), w)) {
                 found.push_back(w);
             }
         }
@@ -56,11 +67,129 @@ public:
         return found;
     }
 
-    // Keyboard input goes to this window from now on; there may be no window
-    // manager to give it.
-    void Focus(const Window& w) {
-        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, w.id, XCB_CURRENT_TIME);
+    // A window manager has announced itself on the root.
+    bool WindowManagerRuns() {
+        const xcb_window_t check = WindowProperty(root_, "_NET_SUPPORTING_WM_CHECK");
+        return check != 0 && WindowProperty(check, "_NET_SUPPORTING_WM_CHECK") == check;
+    }
+
+    // Keyboard input goes to this window from now on: the window manager is
+    // asked as a taskbar asks it, and where there is none the focus is set.
+    // False if the window did not become the active one.
+    bool Focus(const Window& w) {
+        if (!WindowManagerRuns()) {
+            xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, w.id, XCB_CURRENT_TIME);
+            xcb_flush(c_);
+            return Active() == w.id;
+        }
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = w.id;
+        event.type = Atom("_NET_ACTIVE_WINDOW");
+        event.data.data32[0] = 2;
+        event.data.data32[1] = ServerTime();
+        xcb_send_event(c_, 0, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
         xcb_flush(c_);
+        return WaitUntil([&] { return Active() == w.id; });
+    }
+
+    // The window that has the keyboard: the window manager's active window, or
+    // without one the input focus.
+    xcb_window_t Active() {
+        if (WindowManagerRuns()) {
+            return WindowProperty(root_, "_NET_ACTIVE_WINDOW");
+        }
+        auto* focus = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const xcb_window_t id = focus != nullptr ? focus->focus : 0;
+        std::free(focus);
+        return id;
+    }
+
+    // Asks the window manager to minimise the window, as its minimise box
+    // does; true once the window is no longer shown.
+    bool Minimise(const Window& w) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = w.id;
+        event.type = Atom("WM_CHANGE_STATE");
+        event.data.data32[0] = 3;  // IconicState
+        xcb_send_event(c_, 0, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(c_);
+        return WaitUntil([&] {
+            for (const Window& shown : Shown()) {
+                if (shown.id == w.id) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    }
+
+    // Asks the window to close as a window manager does for its close box or
+    // Alt+F4.
+    void RequestClose(const Window& w) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = w.id;
+        event.type = Atom("WM_PROTOCOLS");
+        event.data.data32[0] = Atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = ServerTime();
+        xcb_send_event(c_, 0, w.id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(c_);
+    }
+
+    // A property of 32-bit items as the window carries it; empty when it has none.
+    std::vector<std::uint32_t> Property32(xcb_window_t window, const char* name) {
+        std::vector<std::uint32_t> items;
+        auto* reply = xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+            nullptr);
+        if (reply != nullptr && reply->format == 32) {
+            const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            items.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return items;
+    }
+
+    xcb_atom_t Atom(const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return atom;
+    }
+
+    // A window of another program, shown and given the keyboard, as a user
+    // switches to one; it lasts as long as this client.
+    xcb_window_t OpenOther(const std::string& title, int width, int height) {
+        const xcb_window_t id = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, id, root_, 0, 0,
+                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            static_cast<std::uint32_t>(title.size()), title.data());
+        xcb_map_window(c_, id);
+        xcb_flush(c_);
+        Window shown;
+        WaitUntil([&] {
+            for (const Window& w : Shown()) {
+                if (w.id == id) {
+                    shown = w;
+                }
+            }
+            return shown.id == id;
+        });
+        Focus(shown);
+        return id;
     }
 
     // Presses and releases a key, with the modifier keys held around it.
@@ -88,17 +217,46 @@ public:
             Fake(XCB_KEY_RELEASE, *k);
         }
         xcb_flush(c_);
+        if (WindowManagerRuns()) {
+            // A window manager holds a click's events while it decides on the
+            // focus, and lets them go after; keys typed meanwhile would reach
+            // the program before the click does, which no hand is fast enough for.
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
         return true;
     }
 
-    // A left click at a point of the window, in the window's pixels.
-    void Click(const Window& w, int x, int y) {
+    // A click at a point of the window, in the window's pixels, with the
+    // modifier keys held around it; button 1 is the left one, 3 the right.
+    // False when the keyboard has no key for one of the modifiers.
+    bool Click(const Window& w, int x, int y, std::uint8_t button = 1,
+               const std::vector<std::uint32_t>& modifiers = {}) {
+        std::vector<xcb_keycode_t> held;
+        for (std::uint32_t m : modifiers) {
+            held.push_back(KeyFor(m));
+            if (held.back() == 0) {
+                return false;
+            }
+        }
         xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
                             static_cast<std::int16_t>(w.x + x), static_cast<std::int16_t>(w.y + y),
                             0);
-        xcb_test_fake_input(c_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(c_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        for (xcb_keycode_t k : held) {
+            Fake(XCB_KEY_PRESS, k);
+        }
+        xcb_test_fake_input(c_, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(c_, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        for (auto k = held.rbegin(); k != held.rend(); ++k) {
+            Fake(XCB_KEY_RELEASE, *k);
+        }
         xcb_flush(c_);
+        if (WindowManagerRuns()) {
+            // A window manager holds a click's events while it decides on the
+            // focus, and lets them go after; keys typed meanwhile would reach
+            // the program before the click does, which no hand is fast enough for.
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return true;
     }
 
     // What the screen shows in a rectangle of the window; empty when it cannot be read.
@@ -140,6 +298,66 @@ public:
     }
 
 private:
+    // The program's window inside a window manager's frame: the one the manager
+    // marked with WM_STATE. Without a manager, the top-level itself.
+    xcb_window_t ClientOf(xcb_window_t top) {
+        std::vector<xcb_window_t> level = {top};
+        const xcb_atom_t state = Atom("WM_STATE");
+        while (!level.empty()) {
+            std::vector<xcb_window_t> next;
+            for (xcb_window_t w : level) {
+                auto* reply = xcb_get_property_reply(
+                    c_, xcb_get_property(c_, 0, w, state, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+                    nullptr);
+                const bool marked = reply != nullptr && reply->type != XCB_ATOM_NONE;
+                std::free(reply);
+                if (marked) {
+                    return w;
+                }
+                auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr);
+                if (tree != nullptr) {
+                    const xcb_window_t* children = xcb_query_tree_children(tree);
+                    next.insert(next.end(), children,
+                                children + xcb_query_tree_children_length(tree));
+                    std::free(tree);
+                }
+            }
+            level = std::move(next);
+        }
+        return top;
+    }
+
+    xcb_window_t WindowProperty(xcb_window_t window, const char* name) {
+        const std::vector<std::uint32_t> items = Property32(window, name);
+        return items.empty() ? 0 : items.front();
+    }
+
+    // The server's time now, as a property change on a window of our own reports it.
+    std::uint32_t ServerTime() {
+        if (probe_ == 0) {
+            probe_ = xcb_generate_id(c_);
+            const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_create_window(c_, XCB_COPY_FROM_PARENT, probe_, root_, -1, -1, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                              &events);
+        }
+        xcb_change_property(c_, XCB_PROP_MODE_APPEND, probe_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            0, "");
+        xcb_flush(c_);
+        while (xcb_generic_event_t* event = xcb_wait_for_event(c_)) {
+            std::uint32_t time = 0;
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+                time = notify->window == probe_ ? notify->time : 0;
+            }
+            std::free(event);
+            if (time != 0) {
+                return time;
+            }
+        }
+        return XCB_CURRENT_TIME;
+    }
+
     bool Describe(xcb_window_t id, Window& w) {
         auto* attributes =
             xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, id), nullptr);
@@ -207,6 +425,7 @@ private:
 
     xcb_connection_t* c_;
     xcb_window_t root_ = 0;
+    xcb_window_t probe_ = 0;
     xcb_keycode_t firstKeycode_ = 0;
     std::size_t perKeycode_ = 0;
     std::vector<xcb_keysym_t> keysyms_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,7 +16,6 @@
 
 #include "ProgramFixture.h"
 #include "support/XClient.h"
-#include "support/XUserInput.h"
 
 namespace {
 
@@ -103,8 +103,8 @@ protected:
             environment.push_back({"TOUCHSCREEN_BOXES", ""});
         }
         program = Start(environment);
-        ASSERT_TRUE(x.Connected());
-        ASSERT_TRUE(input.Connected());
+        client = std::make_unique<XClient>(Display());
+        ASSERT_TRUE(client->Connected());
     }
 
     // The window of this size, once it is the only one shown.
@@ -112,7 +112,7 @@ protected:
         std::optional<XClient::Window> found;
         XClient::WaitUntil(
             [&] {
-                const std::vector<XClient::Window> shown = x.Shown();
+                const std::vector<XClient::Window> shown = client->Shown();
                 if (shown.size() == 1 && shown[0].width == size.width &&
                     shown[0].height == size.height) {
                     found = shown[0];
@@ -122,12 +122,12 @@ protected:
             timeout);
         if (!found) {
             ADD_FAILURE() << "waiting for a window of " << size.width << "x" << size.height << "; "
-                          << Describe(x.Shown()) << "; boxes: " << ReadAll(dir.File("boxes"));
+                          << Describe(client->Shown()) << "; boxes: " << ReadAll(dir.File("boxes"));
         }
         return found;
     }
     std::optional<XClient::Window> Titled(const std::string& title) {
-        for (const XClient::Window& w : x.Shown()) {
+        for (const XClient::Window& w : client->Shown()) {
             if (w.title == title) {
                 return w;
             }
@@ -144,13 +144,13 @@ protected:
 
     std::string Log() const { return ReadAll(dir.File("reports.log")); }
 
-    XClient x{xvfb.Display()};
-    XUserInput input{xvfb.Display()};
+    std::unique_ptr<XClient> client;
     pid_t program = 0;
 };
 
-TEST_F(InputSessionTest, ACtrlClickUndoesTheChoiceAndOkThenAsksForADevice) {
+TEST_P(InputSessionTest, ACtrlClickUndoesTheChoiceAndOkThenAsksForADevice) {
     Launch();
+    XClient& x = *client;
     std::optional<XClient::Window> dialog = DeviceDialogShown();
     ASSERT_TRUE(dialog);
     x.Focus(*dialog);
@@ -160,7 +160,7 @@ TEST_F(InputSessionTest, ACtrlClickUndoesTheChoiceAndOkThenAsksForADevice) {
     const auto apart = [] { std::this_thread::sleep_for(800ms); };
     x.Click(*dialog, lineX - dialog->x, lineY - dialog->y);
     apart();
-    ASSERT_TRUE(input.ClickHolding(lineX, lineY, {Control}));
+    ASSERT_TRUE(x.Click(*dialog, lineX - dialog->x, lineY - dialog->y, 1, {Control}));
     ASSERT_TRUE(x.Type('o', {Alt}));
 
     const std::string asked =
@@ -180,8 +180,9 @@ TEST_F(InputSessionTest, ACtrlClickUndoesTheChoiceAndOkThenAsksForADevice) {
     EXPECT_TRUE(XClient::WaitUntil([&] { return Lines(Log()).size() == 1u; })) << Log();
 }
 
-TEST_F(InputSessionTest, TabReachesTheSleepTimeBarAndUpAndPageUpLowerIt) {
+TEST_P(InputSessionTest, TabReachesTheSleepTimeBarAndUpAndPageUpLowerIt) {
     Launch();
+    XClient& x = *client;
     std::optional<XClient::Window> dialog = DeviceDialogShown();
     ASSERT_TRUE(dialog);
     x.Focus(*dialog);
@@ -231,9 +232,10 @@ TEST_F(InputSessionTest, TabReachesTheSleepTimeBarAndUpAndPageUpLowerIt) {
     EXPECT_EQ(ReadAll(dir.File("boxes")), "");
 }
 
-TEST_F(InputSessionTest, TheCalibrationQuestionWaitsForYesOrNoThroughEscAndACloseRequest) {
+TEST_P(InputSessionTest, TheCalibrationQuestionWaitsForYesOrNoThroughEscAndACloseRequest) {
     // A real box: the scripted ones answer before any key could reach them.
     Launch(true);
+    XClient& x = *client;
     std::optional<XClient::Window> dialog = DeviceDialogShown();
     ASSERT_TRUE(dialog);
     // By keyboard only: on the simulated bus a mouse button held down is a
@@ -257,7 +259,7 @@ TEST_F(InputSessionTest, TheCalibrationQuestionWaitsForYesOrNoThroughEscAndAClos
 
     x.Focus(*question);
     ASSERT_TRUE(x.Type(Escape));
-    input.RequestClose(question->id);
+    x.RequestClose(*question);
     std::this_thread::sleep_for(1500ms);
     EXPECT_TRUE(Titled("TouchScreen Calibration")) << "the question went; " << Describe(x.Shown());
     EXPECT_EQ(Sets(Log(), "01").size(), 1u) << "the old calibration came back\n" << Log();
@@ -269,5 +271,8 @@ TEST_F(InputSessionTest, TheCalibrationQuestionWaitsForYesOrNoThroughEscAndAClos
     std::this_thread::sleep_for(1500ms);  // what was sent has reached the log
     EXPECT_EQ(Sets(Log(), "01").size(), 1u) << Log();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, InputSessionTest, program_test::BothSessions,
+                         program_test::SessionParamName);
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "support/XClient.h"
 #include "support/Xvfb.h"
 
 namespace program_test {
@@ -26,15 +29,51 @@ inline std::string ReadAll(const std::string& path) {
     return s.str();
 }
 
-// The real ctlpanel on a private X server and the simulated bus, with an
-// installation record and registries, boxes and lock of its own.
-class ProgramFixture : public testing::Test {
+enum class Program { Ctlpanel, Autoapply };
+
+// The windows are laid out in twips, 15 to a pixel on these servers.
+constexpr int Px(int twips) {
+    return twips / 15;
+}
+
+struct Size {
+    int width, height;
+};
+constexpr Size DeviceDialog{Px(6645), Px(5445)}, MainWindow{Px(6645), Px(4920)},
+    FeedbackSound{Px(6540), Px(5085)}, VirtualButton{Px(6645), Px(5445)},
+    PowerSave{Px(6615), Px(5445)}, About{Px(6975), Px(2880)}, Editor{Px(6495), Px(5295)},
+    Screen{640, 480};
+
+// X key symbols.
+constexpr std::uint32_t Alt = 0xffe9, Shift = 0xffe1, Control = 0xffe3, Return = 0xff0d,
+                        Escape = 0xff1b, PageUp = 0xff55;
+
+inline std::string Describe(const std::vector<XClient::Window>& windows) {
+    std::string text = std::to_string(windows.size()) + " window(s) shown:";
+    for (const XClient::Window& w : windows) {
+        text += " \"" + w.title + "\" " + std::to_string(w.width) + "x" + std::to_string(w.height) +
+                "+" + std::to_string(w.x) + "+" + std::to_string(w.y);
+    }
+    return text;
+}
+
+// The real programs on a private X server, without a window manager or under
+// openbox as the test's parameter says, on the simulated bus, with an
+// installation record and registries, boxes and lock of their own.
+//
+// A new end-to-end test runs in both kinds of session by being a TEST_P of
+// this fixture (or of one derived from it) and instantiating its suite once:
+//
+//   INSTANTIATE_TEST_SUITE_P(Sessions, MyTest, program_test::BothSessions,
+//                            program_test::SessionParamName);
+class ProgramFixture : public testing::TestWithParam<SessionKind> {
 protected:
     using Environment = std::vector<std::pair<std::string, std::string>>;
 
     void SetUp() override {
-        if (xvfb.Display().empty()) {
-            GTEST_SKIP() << "Xvfb could not start";
+        session = std::make_unique<DesktopSession>(GetParam());
+        if (!session->Ready()) {
+            GTEST_SKIP() << session->Failure();
         }
         std::ofstream(dir.File("machine.reg"))
             << "Windows Registry Editor Version 5.00\n\n"
@@ -53,11 +92,16 @@ protected:
         }
     }
 
-    pid_t Start(const Environment& more = {}) {
+    const std::string& Display() const { return session->Display(); }
+    bool UnderWindowManager() const { return GetParam() == SessionKind::Openbox; }
+
+    pid_t Start(const Environment& more = {}, Program program = Program::Ctlpanel,
+                const std::vector<std::string>& arguments = {}) {
         const pid_t pid = fork();
         if (pid == 0) {
-            setenv("DISPLAY", xvfb.Display().c_str(), 1);
+            setenv("DISPLAY", Display().c_str(), 1);
             unsetenv("QT_QPA_PLATFORM");
+            setenv("GSETTINGS_BACKEND", "memory", 1);
             setenv("TOUCHSCREEN_HID", "sim", 1);
             setenv("TOUCHSCREEN_MACHINE_REGISTRY", dir.File("machine.reg").c_str(), 1);
             setenv("TOUCHSCREEN_USER_REGISTRY", dir.File("user.reg").c_str(), 1);
@@ -67,8 +111,14 @@ protected:
             for (const auto& [name, value] : more) {
                 setenv(name.c_str(), value.c_str(), 1);
             }
-            const char* binary = std::getenv("CTLPANEL_BINARY");
-            execl(binary, binary, static_cast<char*>(nullptr));
+            const char* binary =
+                std::getenv(program == Program::Autoapply ? "AUTOAPPLY_BINARY" : "CTLPANEL_BINARY");
+            std::vector<char*> argv = {const_cast<char*>(binary)};
+            for (const std::string& a : arguments) {
+                argv.push_back(const_cast<char*>(a.c_str()));
+            }
+            argv.push_back(nullptr);
+            execv(binary, argv.data());
             _exit(127);
         }
         started.push_back(pid);
@@ -90,10 +140,82 @@ protected:
         std::erase(started, pid);
         return true;
     }
+    bool Running(pid_t pid) {
+        int status = 0;
+        return !Ended(pid, status, std::chrono::seconds(0));
+    }
 
-    Xvfb xvfb;
+    // The window of this size, once it is the only one shown.
+    std::optional<XClient::Window> WaitForOnly(
+        XClient& x, Size size, std::chrono::seconds timeout = std::chrono::seconds(5)) {
+        std::optional<XClient::Window> found;
+        XClient::WaitUntil(
+            [&] {
+                const std::vector<XClient::Window> shown = x.Shown();
+                if (shown.size() == 1 && shown[0].width == size.width &&
+                    shown[0].height == size.height) {
+                    found = shown[0];
+                }
+                return found.has_value();
+            },
+            timeout);
+        if (!found) {
+            ADD_FAILURE() << "waiting for a window of " << size.width << "x" << size.height << "; "
+                          << Describe(x.Shown()) << "; boxes: " << ReadAll(dir.File("boxes"));
+        }
+        return found;
+    }
+
+    // Clicks the device dialog's first line once the dialog has listed it,
+    // and waits for it to show chosen. The list is filled when the dialog is
+    // first activated, which a window manager does in its own time.
+    bool ChooseFirstController(XClient& x, const XClient::Window& dialog) {
+        const int left = Px(960) + 4, top = Px(2340) + 3, width = 200, height = 10;
+        const auto line = [&] { return x.Grab(dialog, left, top, width, height); };
+        const auto count = [](const XClient::Pixels& pixels, auto is) {
+            std::size_t n = 0;
+            for (std::uint32_t p : pixels) {
+                n += is(p) ? 1 : 0;
+            }
+            return n;
+        };
+        const auto channels = [](std::uint32_t p, auto is) {
+            return is(p & 0xff) && is(p >> 8 & 0xff) && is(p >> 16 & 0xff);
+        };
+        // Text is dark; an unchosen line is white or nearly (a window manager's
+        // focus shows the current line lightly tinted), a chosen one is not.
+        const auto dark = [&](std::uint32_t p) {
+            return channels(p, [](std::uint32_t c) { return c < 0x80; });
+        };
+        const auto light = [&](std::uint32_t p) {
+            return channels(p, [](std::uint32_t c) { return c >= 0xd0; });
+        };
+        const bool listed = XClient::WaitUntil([&] {
+            const XClient::Pixels pixels = line();
+            return count(pixels, dark) > 0 && count(pixels, light) * 2 > pixels.size();
+        });
+        if (!listed) {
+            ADD_FAILURE() << "the device dialog never listed a controller";
+            return false;
+        }
+        x.Click(dialog, left + 36, top + 5);
+        if (!XClient::WaitUntil([&] { return count(line(), light) * 2 < width * height; })) {
+            ADD_FAILURE() << "the click did not choose the line";
+            return false;
+        }
+        return true;
+    }
+
+    std::unique_ptr<DesktopSession> session;
     TempDir dir;
     std::vector<pid_t> started;
 };
+
+inline const auto BothSessions =
+    testing::Values(SessionKind::NoWindowManager, SessionKind::Openbox);
+
+inline std::string SessionParamName(const testing::TestParamInfo<SessionKind>& info) {
+    return SessionName(info.param);
+}
 
 }  // namespace program_test

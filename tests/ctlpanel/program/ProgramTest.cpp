@@ -1,4 +1,5 @@
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "ProgramFixture.h"
@@ -6,13 +7,13 @@
 
 namespace {
 
-using program_test::ReadAll;
+using namespace program_test;
 
-using ProgramTest = program_test::ProgramFixture;
+using ProgramTest = ProgramFixture;
 
-TEST_F(ProgramTest, StartsWithTheDeviceDialogAndASecondStartEnds) {
+TEST_P(ProgramTest, StartsWithTheDeviceDialogAlone) {
     Start();
-    XClient x(xvfb.Display());
+    XClient x(Display());
     ASSERT_TRUE(x.Connected());
     std::vector<XClient::Window> windows;
     XClient::WaitUntil(
@@ -21,21 +22,75 @@ TEST_F(ProgramTest, StartsWithTheDeviceDialogAndASecondStartEnds) {
             return !windows.empty();
         },
         std::chrono::seconds(20));
-    // Only the device dialog shows, at its size (6645 x 5445 twips at 15 twips a pixel).
-    ASSERT_EQ(windows.size(), 1u);
+    // Only the device dialog shows, at its size.
+    ASSERT_EQ(windows.size(), 1u) << Describe(windows);
     EXPECT_EQ(windows[0].title, "Tactilis Console");
-    EXPECT_EQ(windows[0].width, 443);
-    EXPECT_EQ(windows[0].height, 363);
-
-    // No window manager lists the windows here, so the second start cannot
-    // find the first and says so.
-    const pid_t second = Start();
-    int status = 0;
-    ASSERT_TRUE(Ended(second, status)) << "the second instance did not end";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_NE(ReadAll(dir.File("boxes")).find("Application is running!"), std::string::npos);
+    EXPECT_EQ(windows[0].width, DeviceDialog.width);
+    EXPECT_EQ(windows[0].height, DeviceDialog.height);
     EXPECT_NE(ReadAll(dir.File("machine.reg")).find("\"CalibrationMode\"=dword:00000001"),
               std::string::npos);
 }
+
+TEST_P(ProgramTest, EnterInTheDeviceDialogValidatesTheChosenController) {
+    Start();
+    XClient x(Display());
+    ASSERT_TRUE(x.Connected());
+    std::optional<XClient::Window> dialog = WaitForOnly(x, DeviceDialog, std::chrono::seconds(20));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(x.Focus(*dialog));
+    // Enter with nothing chosen does nothing: OK is not enabled yet.
+    ASSERT_TRUE(x.Type(Return));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(x.Shown().size(), 1u);
+    EXPECT_EQ(ReadAll(dir.File("boxes")), "");
+
+    ASSERT_TRUE(ChooseFirstController(x, *dialog));
+    ASSERT_TRUE(x.Type(Return));
+    EXPECT_TRUE(WaitForOnly(x, MainWindow));
+    EXPECT_EQ(ReadAll(dir.File("boxes")), "");
+}
+
+TEST_P(ProgramTest, TheFullScreenWindowsCoverTheScreen) {
+    Start();
+    XClient x(Display());
+    ASSERT_TRUE(x.Connected());
+    std::optional<XClient::Window> dialog = WaitForOnly(x, DeviceDialog, std::chrono::seconds(20));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(x.Focus(*dialog));
+    ASSERT_TRUE(ChooseFirstController(x, *dialog));
+    ASSERT_TRUE(x.Type('o', {Alt}));
+    std::optional<XClient::Window> main = WaitForOnly(x, MainWindow);
+    ASSERT_TRUE(main);
+
+    const auto coversTheScreen = [&](const char* what) {
+        std::optional<XClient::Window> shown;
+        const bool covers = XClient::WaitUntil([&] {
+            const std::vector<XClient::Window> windows = x.Shown();
+            if (windows.size() == 1) {
+                shown = windows[0];
+            }
+            return shown && shown->x == 0 && shown->y == 0 && shown->width == Screen.width &&
+                   shown->height == Screen.height;
+        });
+        EXPECT_TRUE(covers) << what << "; " << Describe(x.Shown());
+        return shown;
+    };
+
+    // The drawing test: a right click on Exit with Shift, Ctrl and Alt held.
+    ASSERT_TRUE(x.Focus(*main));
+    ASSERT_TRUE(x.Click(*main, Px(5160 + 975 / 2), Px(3900 + 435 / 2), 3, {Shift, Control, Alt}));
+    const std::optional<XClient::Window> test = coversTheScreen("the drawing test");
+    ASSERT_TRUE(test);
+    ASSERT_TRUE(x.Focus(*test));
+    ASSERT_TRUE(x.Type('x', {Alt}));
+    main = WaitForOnly(x, MainWindow);
+    ASSERT_TRUE(main);
+
+    ASSERT_TRUE(x.Focus(*main));
+    ASSERT_TRUE(x.Type('c', {Alt}));
+    coversTheScreen("the calibration");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, ProgramTest, BothSessions, SessionParamName);
 
 }  // namespace

@@ -20,20 +20,13 @@ namespace {
 using program_test::ReadAll;
 using Bytes = std::vector<std::uint8_t>;
 
-// X key symbols.
-constexpr std::uint32_t Alt = 0xffe9, PageUp = 0xff55;
-
-// The windows are laid out in twips, 15 to a pixel on this server (the
-// window sizes below are checked).
-constexpr int Px(int twips) {
-    return twips / 15;
-}
-
-struct Size {
-    int width, height;
-};
-constexpr Size DeviceDialog{Px(6645), Px(5445)}, MainWindow{Px(6645), Px(4920)},
-    FeedbackSound{Px(6540), Px(5085)}, PowerSave{Px(6615), Px(5445)};
+using program_test::Alt;
+using program_test::DeviceDialog;
+using program_test::FeedbackSound;
+using program_test::MainWindow;
+using program_test::PageUp;
+using program_test::PowerSave;
+using program_test::Px;
 
 // The controller's settings as the program will read them: report bytes 0 to
 // 37, with a firmware byte and tail the program must send back untouched.
@@ -78,13 +71,7 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::string Describe(const std::vector<XClient::Window>& windows) {
-    std::string text = std::to_string(windows.size()) + " window(s) shown:";
-    for (const XClient::Window& w : windows) {
-        text += " \"" + w.title + "\" " + std::to_string(w.width) + "x" + std::to_string(w.height);
-    }
-    return text;
-}
+using program_test::Describe;
 
 // A white summary box with its text drawn, not the root's pattern nor an
 // empty box that shows before the window is painted.
@@ -112,42 +99,21 @@ protected:
                                               "product-string = USB Keyboard\n";
     }
 
-    // The window of this size, once it is the only one shown.
-    std::optional<XClient::Window> WaitForOnly(
-        XClient& x, Size size, std::chrono::seconds timeout = std::chrono::seconds(5)) {
-        std::optional<XClient::Window> found;
-        XClient::WaitUntil(
-            [&] {
-                const std::vector<XClient::Window> shown = x.Shown();
-                if (shown.size() == 1 && shown[0].width == size.width &&
-                    shown[0].height == size.height) {
-                    found = shown[0];
-                }
-                return found.has_value();
-            },
-            timeout);
-        if (!found) {
-            ADD_FAILURE() << "waiting for a window of " << size.width << "x" << size.height << "; "
-                          << Describe(x.Shown()) << "; boxes: " << ReadAll(dir.File("boxes"));
-        }
-        return found;
-    }
-
     std::string Log() const { return ReadAll(dir.File("reports.log")); }
 };
 
-TEST_F(UserSessionTest, ChangesTwoSettingsThroughTheWindowsAndExits) {
+TEST_P(UserSessionTest, ChangesTwoSettingsThroughTheWindowsAndExits) {
     const pid_t program = Start({{"TOUCHSCREEN_SIM", dir.File("bus.ini")},
                                  {"TOUCHSCREEN_SIM_LOG", dir.File("reports.log")}});
-    XClient x(xvfb.Display());
+    XClient x(Display());
     ASSERT_TRUE(x.Connected());
 
     // Pick the controller's line, then OK. The start is slow while other tests run.
     std::optional<XClient::Window> window = WaitForOnly(x, DeviceDialog, std::chrono::seconds(20));
     ASSERT_TRUE(window);
     EXPECT_EQ(window->title, "Tactilis Console");
-    x.Focus(*window);
-    x.Click(*window, Px(960) + 40, Px(2340) + 8);
+    ASSERT_TRUE(x.Focus(*window));
+    ASSERT_TRUE(ChooseFirstController(x, *window));
     ASSERT_TRUE(x.Type('o', {Alt}));
 
     window = WaitForOnly(x, MainWindow);
@@ -170,12 +136,12 @@ TEST_F(UserSessionTest, ChangesTwoSettingsThroughTheWindowsAndExits) {
     ASSERT_TRUE(XClient::WaitUntil([&] { return Lines(Log()).size() == 1; })) << Log();
 
     // Feedback sound: the fourth option, "Both Touch Down & Lift Off", then OK.
-    x.Focus(main);
+    ASSERT_TRUE(x.Focus(main));
     ASSERT_TRUE(x.Type('f', {Alt}));
     window = WaitForOnly(x, FeedbackSound);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->title, "Tactilis Console");
-    x.Focus(*window);
+    ASSERT_TRUE(x.Focus(*window));
     x.Click(*window, Px(480 + 150) + 8, Px(1320 + 420 + 3 * 600) + Px(375) / 2);
     ASSERT_TRUE(x.Type('o', {Alt}));
     ASSERT_TRUE(WaitForOnly(x, MainWindow));
@@ -187,13 +153,13 @@ TEST_F(UserSessionTest, ChangesTwoSettingsThroughTheWindowsAndExits) {
 
     // Power save: a click on the bar's right arrow steps it and gives it the
     // focus, PageUp takes it a page back; Apply, then OK.
-    x.Focus(main);
+    ASSERT_TRUE(x.Focus(main));
     ASSERT_TRUE(x.Type('p', {Alt}));
     window = WaitForOnly(x, PowerSave);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->title, "Tactilis Console");
     const XClient::Window powerSave = *window;
-    x.Focus(powerSave);
+    ASSERT_TRUE(x.Focus(powerSave));
     const int barLeft = Px(480 + 240), barTop = Px(1320 + 1440), barWidth = Px(5655 - 480);
     x.Click(powerSave, barLeft + barWidth - 4, barTop + Px(300) / 2);
     ASSERT_TRUE(x.Type(PageUp));
@@ -228,7 +194,7 @@ TEST_F(UserSessionTest, ChangesTwoSettingsThroughTheWindowsAndExits) {
     };
     EXPECT_EQ(lines, expected);
 
-    x.Focus(main);
+    ASSERT_TRUE(x.Focus(main));
     ASSERT_TRUE(x.Type('x', {Alt}));
     int status = -1;
     ASSERT_TRUE(Ended(program, status, std::chrono::seconds(10))) << "Exit did not end it";
@@ -236,5 +202,8 @@ TEST_F(UserSessionTest, ChangesTwoSettingsThroughTheWindowsAndExits) {
     EXPECT_TRUE(x.Shown().empty()) << Describe(x.Shown());
     EXPECT_EQ(ReadAll(dir.File("boxes")), "") << "no box should have been shown";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, UserSessionTest, program_test::BothSessions,
+                         program_test::SessionParamName);
 
 }  // namespace

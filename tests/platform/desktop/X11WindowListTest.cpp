@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     return atom;
 }
 
-// Stands in for the window manager: owns the root's client list.
+// A display on which the test may stand in for the window manager.
 class X11Desktop : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,26 +55,64 @@ protected:
         }
     }
 
-    WindowId Window(const char* wmName, const char* netWmName = nullptr,
-                    WindowId transientFor = 0) {
+    struct Spec {
+        const char* wmName = nullptr;
+        const char* netWmName = nullptr;
+        WindowId transientFor = 0;
+        WindowId clientLeader = 0;
+        WindowId group = 0;
+        bool mapped = true;
+        bool overrideRedirect = false;
+    };
+
+    WindowId Window(const Spec& spec) {
         xcb_window_t w = xcb_generate_id(c_);
+        const std::uint32_t overrideRedirect = spec.overrideRedirect ? 1 : 0;
         xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root_, 0, 0, 50, 50, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-        if (wmName != nullptr) {
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+        if (spec.wmName != nullptr) {
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                                static_cast<std::uint32_t>(std::strlen(wmName)), wmName);
+                                static_cast<std::uint32_t>(std::strlen(spec.wmName)), spec.wmName);
         }
-        if (netWmName != nullptr) {
-            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, Atom(c_, "_NET_WM_NAME"),
-                                Atom(c_, "UTF8_STRING"), 8,
-                                static_cast<std::uint32_t>(std::strlen(netWmName)), netWmName);
+        if (spec.netWmName != nullptr) {
+            xcb_change_property(
+                c_, XCB_PROP_MODE_REPLACE, w, Atom(c_, "_NET_WM_NAME"), Atom(c_, "UTF8_STRING"), 8,
+                static_cast<std::uint32_t>(std::strlen(spec.netWmName)), spec.netWmName);
         }
-        if (transientFor != 0) {
+        if (spec.transientFor != 0) {
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_TRANSIENT_FOR,
-                                XCB_ATOM_WINDOW, 32, 1, &transientFor);
+                                XCB_ATOM_WINDOW, 32, 1, &spec.transientFor);
         }
-        xcb_map_window(c_, w);
+        if (spec.clientLeader != 0) {
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, Atom(c_, "WM_CLIENT_LEADER"),
+                                XCB_ATOM_WINDOW, 32, 1, &spec.clientLeader);
+        }
+        if (spec.group != 0) {
+            // flags (WindowGroupHint), input, state, pixmap, window, x, y, mask, group
+            const std::uint32_t hints[9] = {1u << 6, 0, 0, 0, 0, 0, 0, 0, spec.group};
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
+                                32, 9, hints);
+        }
+        if (spec.mapped) {
+            xcb_map_window(c_, w);
+        }
+        Sync();
         return w;
+    }
+    WindowId Window(const char* wmName) { return Window(Spec{.wmName = wmName}); }
+
+    // Announces a window manager as one does: a window of its own on the root,
+    // which names itself.
+    void AnnounceWindowManager(bool selfNamed = true) {
+        const xcb_window_t check = Window(Spec{.mapped = false});
+        const xcb_atom_t atom = Atom(c_, "_NET_SUPPORTING_WM_CHECK");
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, atom, XCB_ATOM_WINDOW, 32, 1, &check);
+        if (selfNamed) {
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, check, atom, XCB_ATOM_WINDOW, 32, 1,
+                                &check);
+        }
+        Sync();
     }
 
     void Stacking(const std::vector<WindowId>& bottomFirst) {
@@ -85,6 +124,24 @@ protected:
 
     void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
 
+    static std::vector<WindowId> Walk(X11WindowList& windows) {
+        std::vector<WindowId> order;
+        for (WindowId w = windows.First(); w != 0; w = windows.Next(w)) {
+            order.push_back(w);
+        }
+        return order;
+    }
+
+    // The root's children, bottom first, as the server stacks them.
+    std::vector<WindowId> ServerStacking() {
+        std::vector<WindowId> order;
+        auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        order.assign(children, children + xcb_query_tree_children_length(tree));
+        std::free(tree);
+        return order;
+    }
+
     Xvfb server_;
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
@@ -92,36 +149,84 @@ protected:
 
 }  // namespace
 
-TEST_F(X11Desktop, WalksFrontMostFirstWithTitlesAndParents) {
+TEST_F(X11Desktop, UnderAWindowManagerWalksItsListFrontMostFirstWithTitles) {
+    AnnounceWindowManager();
     const WindowId back = Window("Back");
-    const WindowId main = Window("Other name", "Tactilis \xC3\xA9");
-    const WindowId dialog = Window("Dialog", nullptr, main);
-    const WindowId untitled = Window(nullptr);
+    const WindowId main = Window(Spec{.wmName = "Other name", .netWmName = "Tactilis \xC3\xA9"});
+    const WindowId untitled = Window(Spec{});
     const WindowId latin1 = Window("Caf\xE9");
-    const WindowId compound = Window(nullptr);
+    const WindowId compound = Window(Spec{});
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, compound, XCB_ATOM_WM_NAME,
                         Atom(c_, "COMPOUND_TEXT"), 8, 8, "Compound");
-    Stacking({back, main, dialog, untitled, latin1, compound});
+    const WindowId unlisted = Window("Not managed");
+    // Not the order of the root's children.
+    Stacking({latin1, back, compound, main, untitled});
 
     X11WindowList windows(server_.Display());
     ASSERT_TRUE(windows.Connected());
-    std::vector<WindowId> order;
-    for (WindowId w = windows.First(); w != 0; w = windows.Next(w)) {
-        order.push_back(w);
-    }
-    EXPECT_EQ(order, (std::vector<WindowId>{compound, latin1, untitled, dialog, main, back}));
+    EXPECT_TRUE(windows.WindowManagerRuns());
+    EXPECT_EQ(Walk(windows), (std::vector<WindowId>{untitled, main, compound, back, latin1}));
     EXPECT_EQ(windows.Title(main), "Tactilis \xC3\xA9");  // _NET_WM_NAME wins
     EXPECT_EQ(windows.Title(back), "Back");
     EXPECT_EQ(windows.Title(latin1), "Caf\xC3\xA9");
     EXPECT_EQ(windows.Title(compound), "Compound");
     EXPECT_EQ(windows.Title(untitled), "");
-    EXPECT_EQ(windows.Parent(dialog), main);
+    EXPECT_EQ(windows.Title(unlisted), "Not managed");
+}
+
+TEST_F(X11Desktop, WithoutAWindowManagerWalksTheShownTopLevelsFrontMostFirst) {
+    const WindowId back = Window("Back");
+    Window(Spec{.wmName = "Hidden", .mapped = false});
+    Window(Spec{.wmName = "Menu", .overrideRedirect = true});
+    const WindowId front = Window("Front");
+    // A list left behind by a window manager that has gone is not read.
+    Stacking({front, back});
+    for (bool staleCheck : {false, true}) {
+        SCOPED_TRACE(staleCheck ? "a check window that does not name itself" : "no check window");
+        if (staleCheck) {
+            AnnounceWindowManager(false);
+        }
+        X11WindowList windows(server_.Display());
+        EXPECT_FALSE(windows.WindowManagerRuns());
+        EXPECT_EQ(Walk(windows), (std::vector<WindowId>{front, back}));
+    }
+}
+
+TEST_F(X11Desktop, OnlyAnOwnerOfItsOwnIsAParent) {
+    AnnounceWindowManager();
+    // As a toolkit makes them: a leader window never shown, named by each window
+    // of the program as its leader and its group.
+    const WindowId leader = Window(Spec{.mapped = false});
+    const WindowId main = Window(Spec{.wmName = "Main", .clientLeader = leader, .group = leader});
+    struct Case {
+        const char* what;
+        Spec spec;
+        WindowId parent;
+    };
+    const Case cases[] = {
+        {"not transient", Spec{.wmName = "A"}, 0},
+        {"transient for its program's leader",
+         Spec{.wmName = "B", .transientFor = leader, .clientLeader = leader}, 0},
+        {"transient for its group", Spec{.wmName = "C", .transientFor = leader, .group = leader},
+         0},
+        {"transient for the root", Spec{.wmName = "D", .transientFor = root_}, 0},
+        {"transient for a window of its program",
+         Spec{.wmName = "E", .transientFor = main, .clientLeader = leader, .group = leader}, main},
+        {"transient for another program's leader",
+         Spec{.wmName = "F", .transientFor = leader, .clientLeader = main}, leader},
+    };
+    X11WindowList windows(server_.Display());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(windows.Parent(Window(c.spec)), c.parent);
+    }
     EXPECT_EQ(windows.Parent(main), 0u);
 }
 
 TEST_F(X11Desktop, AWindowGoneSinceTheListWasReadIsUntitled) {
+    AnnounceWindowManager();
     const WindowId a = Window("A");
-    const WindowId b = Window("B");
+    const WindowId b = Window(Spec{.wmName = "B", .transientFor = a});
     Stacking({a, b});
     X11WindowList windows(server_.Display());
     ASSERT_EQ(windows.First(), b);
@@ -132,7 +237,8 @@ TEST_F(X11Desktop, AWindowGoneSinceTheListWasReadIsUntitled) {
     EXPECT_EQ(windows.Next(b), a);
 }
 
-TEST_F(X11Desktop, BringToFrontAsksForActivationAndRaises) {
+TEST_F(X11Desktop, UnderAWindowManagerBringToFrontAsksForActivationAsAPagerDoes) {
+    AnnounceWindowManager();
     const WindowId a = Window("A");
     const WindowId b = Window("B");
     Stacking({a, b});
@@ -145,7 +251,7 @@ TEST_F(X11Desktop, BringToFrontAsksForActivationAndRaises) {
     X11WindowList windows(server_.Display());
     windows.BringToFront(a);
 
-    bool activation = false;
+    std::optional<xcb_client_message_event_t> activation;
     bool raise = false;
     const xcb_atom_t active = Atom(c_, "_NET_ACTIVE_WINDOW");
     for (int i = 0; i < 100 && !(activation && raise); ++i) {
@@ -157,7 +263,9 @@ TEST_F(X11Desktop, BringToFrontAsksForActivationAndRaises) {
         switch (event->response_type & 0x7f) {
             case XCB_CLIENT_MESSAGE: {
                 auto* m = reinterpret_cast<xcb_client_message_event_t*>(event);
-                activation = activation || (m->type == active && m->window == a);
+                if (m->type == active && m->window == a) {
+                    activation = *m;
+                }
                 break;
             }
             case XCB_CONFIGURE_REQUEST: {
@@ -172,6 +280,25 @@ TEST_F(X11Desktop, BringToFrontAsksForActivationAndRaises) {
         }
         std::free(event);
     }
-    EXPECT_TRUE(activation);
+    ASSERT_TRUE(activation);
+    EXPECT_EQ(activation->format, 32);
+    EXPECT_EQ(activation->data.data32[0], 2u) << "source indication";
+    EXPECT_NE(activation->data.data32[1], 0u) << "a real time, not CurrentTime";
     EXPECT_TRUE(raise);
+}
+
+TEST_F(X11Desktop, WithoutAWindowManagerBringToFrontRaisesAndFocuses) {
+    const WindowId a = Window("A");
+    const WindowId b = Window("B");
+    xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, b, XCB_CURRENT_TIME);
+    Sync();
+    ASSERT_EQ(ServerStacking().back(), b);
+
+    X11WindowList windows(server_.Display());
+    windows.BringToFront(a);
+    EXPECT_EQ(ServerStacking().back(), a);
+    auto* focus = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->focus, a);
+    std::free(focus);
 }

@@ -1,0 +1,165 @@
+// A window manager's close request (its close box, Alt+F4) sent to every
+// window of both programs: none leaves a program running without a window.
+
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ProgramFixture.h"
+#include "WindowHints.h"
+#include "support/XClient.h"
+
+namespace {
+
+using namespace program_test;
+
+class CloseRequestTest : public ProgramFixture {
+protected:
+    // The device dialog, then the main window after a validation.
+    std::optional<XClient::Window> ValidateController(XClient& x) {
+        std::optional<XClient::Window> dialog =
+            WaitForOnly(x, DeviceDialog, std::chrono::seconds(20));
+        if (!dialog || !x.Focus(*dialog)) {
+            ADD_FAILURE() << "no device dialog to validate in";
+            return std::nullopt;
+        }
+        if (!ChooseFirstController(x, *dialog)) {
+            return std::nullopt;
+        }
+        x.Type('o', {Alt});
+        return WaitForOnly(x, MainWindow);
+    }
+
+    void ExpectEndsWithoutWindow(XClient& x, pid_t program) {
+        int status = -1;
+        ASSERT_TRUE(Ended(program, status, std::chrono::seconds(10)))
+            << "still running; " << Describe(x.Shown());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_TRUE(XClient::WaitUntil([&] { return x.Shown().empty(); })) << Describe(x.Shown());
+    }
+};
+
+TEST_P(CloseRequestTest, EveryWindowAnswersAsItsDesignSays) {
+    XClient x(Display());
+    ASSERT_TRUE(x.Connected());
+
+    // The device dialog acts as its Exit, and the program can start again.
+    pid_t program = Start();
+    std::optional<XClient::Window> window = WaitForOnly(x, DeviceDialog, std::chrono::seconds(20));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(CarriesHints(x, *window, Frame::FixedDialog));
+    x.RequestClose(*window);
+    ExpectEndsWithoutWindow(x, program);
+
+    program = Start();
+    std::optional<XClient::Window> main = ValidateController(x);
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(CarriesHints(x, *main, Frame::FixedDialog));
+
+    // Each window the main window opens gives it back; the settings dialogs as
+    // Cancel, About as OK, the drawing test as Exit Test, the calibration as a break.
+    const auto keys = [&x](std::uint32_t letter) {
+        return [&x, letter](const XClient::Window&) { return x.Type(letter, {Alt}); };
+    };
+    struct Case {
+        const char* window;
+        std::function<bool(const XClient::Window& main)> open;
+        Size size;
+        Frame frame;
+    };
+    const Case cases[] = {
+        {"feedback sound", keys('f'), FeedbackSound, Frame::FixedDialog},
+        {"virtual button", keys('v'), VirtualButton, Frame::FixedDialog},
+        {"power save", keys('p'), PowerSave, Frame::FixedDialog},
+        {"about", keys('a'), About, Frame::FixedDialog},
+        {"drawing test",
+         [&x](const XClient::Window& m) {
+             // The hidden gesture: a right click on Exit with Shift, Ctrl and Alt held.
+             return x.Click(m, Px(5160 + 975 / 2), Px(3900 + 435 / 2), 3, {Shift, Control, Alt});
+         },
+         Screen, Frame::None},
+        {"calibration", keys('c'), Screen, Frame::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        ASSERT_TRUE(x.Focus(*main));
+        ASSERT_TRUE(c.open(*main));
+        window = WaitForOnly(x, c.size);
+        ASSERT_TRUE(window);
+        // It takes the keyboard by itself.
+        EXPECT_TRUE(XClient::WaitUntil([&] { return x.Active() == window->id; }))
+            << "active " << x.Active() << ", the window " << window->id;
+        EXPECT_TRUE(CarriesHints(x, *window, c.frame));
+        x.RequestClose(*window);
+        window = WaitForOnly(x, MainWindow);
+        ASSERT_TRUE(window);
+        main = window;
+        EXPECT_TRUE(XClient::WaitUntil([&] { return x.Active() == main->id; }))
+            << "the main window came back without the keyboard";
+    }
+
+    // The main window acts as its Exit.
+    x.RequestClose(*main);
+    ExpectEndsWithoutWindow(x, program);
+
+    // The double-click editor acts as its Cancel: nothing is applied.
+    program = Start({}, Program::Autoapply, {"/SDC"});
+    window = WaitForOnly(x, Editor, std::chrono::seconds(20));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->title, "Tactilis Autoload");
+    EXPECT_TRUE(CarriesHints(x, *window, Frame::FixedDialog));
+    x.RequestClose(*window);
+    ExpectEndsWithoutWindow(x, program);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("double-click")));
+    EXPECT_EQ(ReadAll(dir.File("boxes")), "");
+}
+
+TEST_P(CloseRequestTest, AQuestionIsAnsweredByItsButtonsAlone) {
+    XClient x(Display());
+    ASSERT_TRUE(x.Connected());
+    // Real boxes this time, on the screen.
+    const pid_t program = Start({{"TOUCHSCREEN_BOXES", ""}});
+    std::optional<XClient::Window> main = ValidateController(x);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(x.Focus(*main));
+    ASSERT_TRUE(x.Type('c', {Alt}));
+    std::optional<XClient::Window> calibration = WaitForOnly(x, Screen);
+    ASSERT_TRUE(calibration);
+    ASSERT_TRUE(x.Focus(*calibration));
+    ASSERT_TRUE(x.Type(Escape));
+
+    std::optional<XClient::Window> question;
+    ASSERT_TRUE(XClient::WaitUntil([&] {
+        for (const XClient::Window& w : x.Shown()) {
+            if (w.title == "TouchScreen Calibration") {
+                question = w;
+            }
+        }
+        return question.has_value();
+    })) << Describe(x.Shown());
+    EXPECT_TRUE(CarriesHints(x, *question, Frame::FixedDialog));
+
+    x.RequestClose(*question);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    bool stays = false;
+    for (const XClient::Window& w : x.Shown()) {
+        stays = stays || w.id == question->id;
+    }
+    EXPECT_TRUE(stays) << "the question went; " << Describe(x.Shown());
+    EXPECT_TRUE(Running(program));
+
+    // Its No still answers it, and the run goes on.
+    ASSERT_TRUE(x.Focus(*question));
+    ASSERT_TRUE(x.Type('n'));
+    EXPECT_TRUE(XClient::WaitUntil([&] {
+        const std::vector<XClient::Window> shown = x.Shown();
+        return shown.size() == 1 && shown[0].id == calibration->id;
+    })) << Describe(x.Shown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, CloseRequestTest, BothSessions, SessionParamName);
+
+}  // namespace
