@@ -27,7 +27,6 @@ using namespace platform::desktop;
 
 namespace {
 
-constexpr const char* VersionText = "1.0.0-USB";
 const QColor TestOffColour(250, 250, 250);
 const QColor TestOnColour(0, 0, 255);
 
@@ -269,7 +268,7 @@ void frmMain::BuildEditor() {
 bool frmMain::Load() {
     const QString title = QString::fromStdString(program_.Title);
     setWindowTitle(title);
-    Header.lblSystem->setText(Header.lblSystem->text() + QLatin1String(VersionText));
+    Header.lblSystem->setText(Header.lblSystem->text() + QLatin1String(ProgramVersion));
     Header.lblSystem->adjustSize();
     program_.Common.VersionCaption = common::AutoloadVersionCaption;
     program_.Common.Main.Window = this;
