@@ -53,7 +53,7 @@ TEST_F(Branding, DesignedTitleAndVersionLabel) {
     EXPECT_THAT(QFontInfo(h.lblOemTitle->font()).family().toStdString(),
                 ::testing::AnyOf("Times New Roman", "Liberation Serif"));
     EXPECT_THAT(QFontInfo(h.lblSystem->font()).family().toStdString(),
-                ::testing::AnyOf("Arial", "Liberation Sans"));
+                ::testing::AnyOf("MS Sans Serif", "Liberation Sans Narrow", "Arial Narrow"));
     // Sized to their texts.
     EXPECT_EQ(h.lblOemTitle->size(), h.lblOemTitle->sizeHint());
     EXPECT_EQ(h.lblSystem->size(), h.lblSystem->sizeHint());
