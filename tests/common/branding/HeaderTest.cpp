@@ -59,6 +59,17 @@ TEST_F(Branding, DesignedTitleAndVersionLabel) {
     EXPECT_EQ(h.lblSystem->size(), h.lblSystem->sizeHint());
 }
 
+TEST_F(Branding, EveryWindowShowsTheOneDrawingOfTheIcon) {
+    QWidget first;
+    QWidget second;
+    const WindowHeader a = WindowHeader::AddTo(first, common::ConsoleVersionCaption);
+    const WindowHeader b = WindowHeader::AddTo(second, common::ConsoleVersionCaption);
+    ASSERT_FALSE(a.imgIcon->pixmap().isNull());
+    EXPECT_EQ(a.imgIcon->pixmap().size(), QSize(32, 32));
+    // The same pixel data, not a second drawing of it.
+    EXPECT_EQ(a.imgIcon->pixmap().cacheKey(), b.imgIcon->pixmap().cacheKey());
+}
+
 TEST_F(Branding, WithoutLogoTheMainWindowShowsTheVendorInItsStyle) {
     QWidget& window = MakeMain();
     common::LoadMainHeader(context, record, window);
