@@ -301,9 +301,11 @@ bool frmMain::Load() {
     if (!LoadDoubleClick(program_)) {
         program_.Settings = DoubleClickSettings{};
     }
-    common::FollowDoubleClickTime(program_.Live);
 
     if (program_.EditMode) {
+        // A normal start follows the time once it has applied it; reading
+        // the desktop's settings here would only delay the window.
+        common::FollowDoubleClickTime(program_.Live);
         const QRect inner = picTest->contentsRect();
         const QPoint at(inner.left() + (inner.width() - imgOFF->width()) / 2,
                         inner.top() + (inner.height() - imgOFF->height()) / 2);

@@ -9,6 +9,7 @@ namespace platform::desktop {
 
 // The managed top-level windows of an X11 display, as the window manager
 // lists them in _NET_CLIENT_LIST_STACKING. Without a display the list is empty.
+// The display is opened when the list is first used.
 class X11WindowList : public TopLevelWindows {
 public:
     // display as for XOpenDisplay; empty means $DISPLAY.
