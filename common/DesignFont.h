@@ -7,8 +7,9 @@ namespace common {
 
 // A font as the windows were designed with it. Where the machine lacks the
 // designed face, one with the metrics the windows were laid out for stands
-// in: "MS Sans Serif" is drawn in Liberation Sans Narrow, "Times New Roman"
-// in Liberation Serif, "Arial" in Liberation Sans.
+// in for it: "MS Sans Serif" is drawn in Liberation Sans Narrow, "Times New
+// Roman" in Liberation Serif, "Arial" in Liberation Sans; the font then
+// names the face it is drawn in.
 QFont DesignFont(const QString& family, double points, bool bold);
 
 // Sets the family while keeping the stand-ins of DesignFont.
