@@ -29,7 +29,6 @@ using namespace platform::desktop;
 
 namespace {
 
-constexpr const char* VersionText = "1.0.0-USB";
 const QColor TestOffColour(250, 250, 250);
 const QColor TestOnColour(0, 0, 255);
 
@@ -273,7 +272,7 @@ void frmMain::BuildEditor() {
 bool frmMain::Load() {
     const QString title = QString::fromStdString(program_.Title);
     setWindowTitle(title);
-    Header.lblSystem->setText(Header.lblSystem->text() + QLatin1String(VersionText));
+    Header.lblSystem->setText(Header.lblSystem->text() + QLatin1String(ProgramVersion));
     Header.lblSystem->adjustSize();
     program_.Common.VersionCaption = common::AutoloadVersionCaption;
     program_.Common.Main.Window = this;
@@ -306,9 +305,11 @@ bool frmMain::Load() {
     if (!LoadDoubleClick(program_)) {
         program_.Settings = DoubleClickSettings{};
     }
-    common::FollowDoubleClickTime(program_.Live);
 
     if (program_.EditMode) {
+        // A normal start follows the time once it has applied it; reading
+        // the desktop's settings here would only delay the window.
+        common::FollowDoubleClickTime(program_.Live);
         const QRect inner = picTest->contentsRect();
         const QPoint at(inner.left() + (inner.width() - imgOFF->width()) / 2,
                         inner.top() + (inner.height() - imgOFF->height()) / 2);

@@ -16,6 +16,9 @@ class QScrollBar;
 
 namespace autoapply {
 
+// What the version label shows after its caption.
+inline constexpr const char* ProgramVersion = "1.0.0-USB";
+
 // A picture of the test area: says when the live settings count two presses
 // on it as a double-click.
 class TestPicture : public QLabel {

@@ -1,10 +1,18 @@
 // Calibration polls the touch status back to back, so the stack above the
 // bare feature request must cost next to nothing. This prints, per bus, how
-// many times the bare request the whole ReadTouchStatus takes.
+// many times the bare request the whole ReadTouchStatus takes. A call takes
+// nanoseconds on the simulated bus, where one slow moment of a busy machine
+// would swing a single pair of runs; so the two are timed in short blocks
+// that alternate, and the ratio printed is the median of the blocks' ratios.
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,39 +90,114 @@ void BareRequest(benchmark::State& state, const std::string& busName) {
     }
 }
 
-// Keeps each run's time per iteration, so the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.iterations > 0) {
-                perIteration_[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
+using Clock = std::chrono::steady_clock;
 
-    void PrintRatios() const {
-        for (const char* bus : {"sim", "hidraw"}) {
-            auto stack = perIteration_.find(std::string("ReadTouchStatus/") + bus);
-            auto bare = perIteration_.find(std::string("BareGetFeature/") + bus);
-            if (stack == perIteration_.end() || bare == perIteration_.end() || bare->second <= 0) {
-                std::printf("ReadTouchStatus / bare request on %s: not measured\n", bus);
-                continue;
-            }
-            std::printf("ReadTouchStatus / bare request on %s: %.3f\n", bus,
-                        stack->second / bare->second);
+// The argument that makes this program measure one bus's ratio and print it alone.
+constexpr const char* RatioWorker = "--ratio-worker=";
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Seconds that calls of f take.
+template <typename F>
+double Timed(long calls, F&& f) {
+    const Clock::time_point start = Clock::now();
+    for (long i = 0; i < calls; ++i) {
+        f();
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The median over alternating blocks of ReadTouchStatus against the bare
+// request, in this process; negative when the bus is missing.
+double BlockRatio(const char* busName) {
+    Rig* rig = RigFor(busName);
+    if (rig == nullptr) {
+        return -1;
+    }
+    StatusReportBuffer buffer{};
+    buffer[1] = 5;
+    auto& bus = rig->bus->Bus();
+    const auto handle = rig->link->Connection.ControllerHandle;
+    auto bare = [&] {
+        benchmark::DoNotOptimize(bus.GetFeature(handle, buffer.data(), buffer.size()));
+    };
+    auto stack = [&] { benchmark::DoNotOptimize(ReadTouchStatus(*rig->link)); };
+    // A move to another processor midway would mix two costs.
+    const int cpu = sched_getcpu();
+    if (cpu >= 0) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    // Blocks of about 2 ms of bare requests.
+    long calls = 1;
+    while (Timed(calls, bare) < 0.002 && calls < (1L << 30)) {
+        calls *= 2;
+    }
+    constexpr int Blocks = 21;
+    std::vector<double> ratios;
+    for (int block = 0; block < Blocks; ++block) {
+        // Each block starts with the other one, so neither always runs on
+        // the caches the other left.
+        double bareTime = 0;
+        double stackTime = 0;
+        if (block % 2 == 0) {
+            bareTime = Timed(calls, bare);
+            stackTime = Timed(calls, stack);
+        } else {
+            stackTime = Timed(calls, stack);
+            bareTime = Timed(calls, bare);
+        }
+        ratios.push_back(stackTime / bareTime);
+    }
+    return Median(ratios);
+}
+
+// A process's ratio also depends on where its memory happens to lie (on the
+// simulated bus the bare request takes 8 ns in some processes, 15 in most):
+// the ratio printed is the median over several fresh processes.
+void PrintRatio(const char* self, const char* busName) {
+    constexpr int Processes = 7;
+    std::vector<double> ratios;
+    std::string each;
+    for (int i = 0; i < Processes; ++i) {
+        const std::string command =
+            std::string("'") + self + "' " + RatioWorker + busName + " 2>/dev/null";
+        FILE* worker = popen(command.c_str(), "r");
+        double ratio = -1;
+        if (worker == nullptr || std::fscanf(worker, "%lf", &ratio) != 1) {
+            ratio = -1;
+        }
+        if (worker != nullptr) {
+            pclose(worker);
+        }
+        if (ratio > 0) {
+            ratios.push_back(ratio);
+            char text[32];
+            std::snprintf(text, sizeof text, "%s%.3f", each.empty() ? "" : " ", ratio);
+            each += text;
         }
     }
-
-private:
-    std::map<std::string, double> perIteration_;
-};
+    if (ratios.empty()) {
+        std::printf("ReadTouchStatus / bare request on %s: not measured\n", busName);
+        return;
+    }
+    std::printf("ReadTouchStatus / bare request on %s: %.3f (median of %zu processes: %s)\n",
+                busName, Median(ratios), ratios.size(), each.c_str());
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strncmp(argv[1], RatioWorker, std::strlen(RatioWorker)) == 0) {
+        std::printf("%.6f\n", BlockRatio(argv[1] + std::strlen(RatioWorker)));
+        return 0;
+    }
     for (const char* bus : {"sim", "hidraw"}) {
         benchmark::RegisterBenchmark((std::string("BareGetFeature/") + bus).c_str(), BareRequest,
                                      std::string(bus));
@@ -122,9 +205,12 @@ int main(int argc, char** argv) {
                                      ThroughTheStack, std::string(bus));
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    benchmark::RunSpecifiedBenchmarks();
+    std::error_code error;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    for (const char* bus : {"sim", "hidraw"}) {
+        PrintRatio(self.c_str(), bus);
+    }
     benchmark::Shutdown();
     return 0;
 }

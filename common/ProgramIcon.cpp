@@ -4,8 +4,10 @@
 
 namespace common {
 
-QPixmap ProgramIcon() {
-    // Drawn rather than shipped as a file, so that it cannot go missing.
+namespace {
+
+// Drawn rather than shipped as a file, so that it cannot go missing.
+QPixmap DrawIcon() {
     QPixmap icon(32, 32);
     icon.fill(Qt::transparent);
     QPainter p(&icon);
@@ -24,7 +26,17 @@ QPixmap ProgramIcon() {
     p.setPen(QPen(QColor(255, 255, 0), 1));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(19, 12), 6, 6);
+    p.end();
     return icon;
+}
+
+}  // namespace
+
+QPixmap ProgramIcon() {
+    // Never destroyed: a pixmap must not outlive the application object, and
+    // the last window may go after it.
+    static const QPixmap* const icon = new QPixmap(DrawIcon());
+    return *icon;
 }
 
 }  // namespace common

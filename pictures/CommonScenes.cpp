@@ -2,6 +2,7 @@
 #include <QLabel>
 
 #include "Scenes.h"
+#include "autoapply/frmMain.h"
 #include "common/Branding.h"
 #include "common/FileExists.h"
 #include "common/QtBoxAnswerer.h"
@@ -9,18 +10,19 @@
 #include "common/WindowPlacement.h"
 #include "common/frmAbout.h"
 #include "common/frmSupport.h"
+#include "ctlpanel/shell/ControlPanel.h"
 
 namespace {
 
 // A window of the main window's size that carries the header, standing in
 // for the programs' main windows until they exist.
 QWidget& MainWindow(SceneRun& run, bool logo, common::HeaderPlacement placement,
-                    const QString& version) {
+                    const QString& caption, const char* version) {
     auto window = std::make_unique<QWidget>();
     window->setObjectName(QStringLiteral("frmMain"));
     window->setWindowTitle(QStringLiteral("Tactilis Console"));
     window->setFixedSize(common::TwipsRect(*window, 0, 0, 6645, 1800).size());
-    common::WindowHeader::AddTo(*window, version + QStringLiteral("1.0"), placement);
+    common::WindowHeader::AddTo(*window, caption + QLatin1String(version), placement);
     run.Record.InstallPath = (logo ? run.Install : run.Plain).path().toStdString();
     common::LoadMainHeader(run.Context, run.Record, *window);
     run.Context.Main.Window = window.get();
@@ -28,7 +30,8 @@ QWidget& MainWindow(SceneRun& run, bool logo, common::HeaderPlacement placement,
 }
 
 QWidget& Main(SceneRun& run, bool logo) {
-    return MainWindow(run, logo, common::HeaderPlacement::Standard, common::ConsoleVersionCaption);
+    return MainWindow(run, logo, common::HeaderPlacement::Standard, common::ConsoleVersionCaption,
+                      ctlpanel::shell::ProgramVersion.c_str());
 }
 
 // A dialog of the control panel as its header is applied on load.
@@ -65,7 +68,7 @@ std::vector<Scene> CommonScenes() {
         {"header-autoapply",
          [](SceneRun& r) -> QWidget& {
              return MainWindow(r, false, common::HeaderPlacement::AutoapplyMain,
-                               common::AutoloadVersionCaption);
+                               common::AutoloadVersionCaption, autoapply::ProgramVersion);
          }},
         {"dialog-header-title", [](SceneRun& r) -> QWidget& { return Dialog(r, false); }},
         {"dialog-header-logo", [](SceneRun& r) -> QWidget& { return Dialog(r, true); }},

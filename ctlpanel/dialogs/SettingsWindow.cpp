@@ -23,6 +23,16 @@ namespace ctlpanel::dialogs {
 
 namespace {
 
+// An option takes a click anywhere on its designed area, as the toolkit the
+// windows were designed in did, not only on its circle and text.
+class AreaOption : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 constexpr double ButtonWidth = 1215, ButtonHeight = 495, ButtonGap = 105;
 
 QFont ControlFont() {
@@ -171,7 +181,7 @@ QLabel* SettingsWindow::Label(QWidget* parent, const char* name, const char* cap
 
 QRadioButton* SettingsWindow::Option(QWidget* parent, const QString& name, double left, double top,
                                      double width, double height) {
-    auto* option = new QRadioButton(parent);
+    auto* option = new AreaOption(parent);
     option->setObjectName(name);
     option->setFont(ControlFont());
     option->setGeometry(Twips(left, top, width, height));

@@ -2,6 +2,7 @@
 // the backends follow the environment (see the README).
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,7 +46,9 @@ int main(int argc, char** argv) {
     platform::desktop::SessionDoubleClick live(
         platform::desktop::SessionStore(platform::desktop::SessionDoubleClick::DefaultStoreFile()),
         &gnome);
-    common::FollowDoubleClickTime(live);
+    // Read once the first window shows: the desktop's settings cost the
+    // start several milliseconds, and no double-click can come before.
+    QTimer::singleShot(0, &app, [&live] { common::FollowDoubleClickTime(live); });
 
     std::string error;
     auto bus = platform::hid::CreateHidBusFromEnvironment(error);

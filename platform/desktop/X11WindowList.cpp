@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace platform::desktop {
 
@@ -100,38 +101,51 @@ std::string Latin1ToUtf8(const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 struct X11WindowList::Connection {
+    std::string display;
+    bool tried = false;
     xcb_connection_t* c = nullptr;
     xcb_window_t root = 0;
     Atoms atoms;
+
+    // Connects on first use: most starts never look at the other windows,
+    // and a connection costs the program's start a round trip to the server.
+    xcb_connection_t* Open() {
+        if (tried) {
+            return c;
+        }
+        tried = true;
+        const char* name = display.empty() ? nullptr : display.c_str();
+        if (name == nullptr && std::getenv("DISPLAY") == nullptr) {
+            return nullptr;
+        }
+        int screenNumber = 0;
+        xcb_connection_t* connection = xcb_connect(name, &screenNumber);
+        if (xcb_connection_has_error(connection) != 0) {
+            xcb_disconnect(connection);
+            return nullptr;
+        }
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+        for (int i = 0; i < screenNumber && it.rem > 0; ++i) {
+            xcb_screen_next(&it);
+        }
+        if (it.rem == 0) {
+            xcb_disconnect(connection);
+            return nullptr;
+        }
+        c = connection;
+        root = it.data->root;
+        atoms.clientListStacking = Intern(c, "_NET_CLIENT_LIST_STACKING");
+        atoms.netWmName = Intern(c, "_NET_WM_NAME");
+        atoms.utf8String = Intern(c, "UTF8_STRING");
+        atoms.netActiveWindow = Intern(c, "_NET_ACTIVE_WINDOW");
+        atoms.supportingWmCheck = Intern(c, "_NET_SUPPORTING_WM_CHECK");
+        atoms.clientLeader = Intern(c, "WM_CLIENT_LEADER");
+        return c;
+    }
 };
 
 X11WindowList::X11WindowList(const std::string& display) : x_(std::make_unique<Connection>()) {
-    const char* name = display.empty() ? nullptr : display.c_str();
-    if (name == nullptr && std::getenv("DISPLAY") == nullptr) {
-        return;
-    }
-    int screenNumber = 0;
-    xcb_connection_t* c = xcb_connect(name, &screenNumber);
-    if (xcb_connection_has_error(c) != 0) {
-        xcb_disconnect(c);
-        return;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber && it.rem > 0; ++i) {
-        xcb_screen_next(&it);
-    }
-    if (it.rem == 0) {
-        xcb_disconnect(c);
-        return;
-    }
-    x_->c = c;
-    x_->root = it.data->root;
-    x_->atoms.clientListStacking = Intern(c, "_NET_CLIENT_LIST_STACKING");
-    x_->atoms.netWmName = Intern(c, "_NET_WM_NAME");
-    x_->atoms.utf8String = Intern(c, "UTF8_STRING");
-    x_->atoms.netActiveWindow = Intern(c, "_NET_ACTIVE_WINDOW");
-    x_->atoms.supportingWmCheck = Intern(c, "_NET_SUPPORTING_WM_CHECK");
-    x_->atoms.clientLeader = Intern(c, "WM_CLIENT_LEADER");
+    x_->display = display;
 }
 
 X11WindowList::~X11WindowList() {
@@ -141,11 +155,11 @@ X11WindowList::~X11WindowList() {
 }
 
 bool X11WindowList::Connected() const {
-    return x_->c != nullptr;
+    return x_->Open() != nullptr;
 }
 
 bool X11WindowList::WindowManagerRuns() const {
-    if (x_->c == nullptr) {
+    if (x_->Open() == nullptr) {
         return false;
     }
     // A window manager names a window of its own on the root, which names itself;
@@ -156,7 +170,7 @@ bool X11WindowList::WindowManagerRuns() const {
 
 WindowId X11WindowList::First() {
     frontFirst_.clear();
-    if (x_->c == nullptr) {
+    if (x_->Open() == nullptr) {
         return 0;
     }
     if (WindowManagerRuns()) {
@@ -209,7 +223,7 @@ WindowId X11WindowList::Next(WindowId window) {
 }
 
 WindowId X11WindowList::Parent(WindowId window) {
-    if (x_->c == nullptr) {
+    if (x_->Open() == nullptr) {
         return 0;
     }
     const xcb_window_t owner = ReadWindow(x_->c, window, XCB_ATOM_WM_TRANSIENT_FOR);
@@ -225,7 +239,7 @@ WindowId X11WindowList::Parent(WindowId window) {
 }
 
 std::string X11WindowList::Title(WindowId window) {
-    if (x_->c == nullptr) {
+    if (x_->Open() == nullptr) {
         return {};
     }
     std::uint8_t format = 0;
@@ -273,7 +287,7 @@ std::uint32_t X11WindowList::ServerTime() {
 }
 
 void X11WindowList::BringToFront(WindowId window) {
-    if (x_->c == nullptr || window == 0) {
+    if (window == 0 || x_->Open() == nullptr) {
         return;
     }
     const std::uint32_t above = XCB_STACK_MODE_ABOVE;

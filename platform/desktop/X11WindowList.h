@@ -9,7 +9,8 @@ namespace platform::desktop {
 
 // The top-level windows of an X11 display: under a window manager the ones
 // it lists in _NET_CLIENT_LIST_STACKING, without one the shown children of the
-// root. Without a display the list is empty.
+// root. Without a display the list is empty. The display is opened when the
+// list is first used.
 class X11WindowList : public TopLevelWindows {
 public:
     // display as for XOpenDisplay; empty means $DISPLAY.
