@@ -2,6 +2,7 @@
 // the backends follow the environment (see the README).
 
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    // Past a file-size limit a write then fails like any other, and the file
+    // it would have replaced stays, instead of the program being killed.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The program ends when its main window unloads, not when the last window hides.
     QApplication::setQuitOnLastWindowClosed(false);
     // The device list's double-click goes by the session's double-click time.

@@ -1,6 +1,9 @@
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <fcntl.h>
 
 #include <chrono>
 #include <thread>
@@ -45,9 +48,15 @@ protected:
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
+        // Standard error goes to a file the test can read.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, dir.File("stderr").c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
         pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, AUTOAPPLY_BINARY, nullptr, nullptr, argv.data(), envp.data()),
+        EXPECT_EQ(posix_spawn(&pid, AUTOAPPLY_BINARY, &actions, nullptr, argv.data(), envp.data()),
                   0);
+        posix_spawn_file_actions_destroy(&actions);
         started.push_back(pid);
         return pid;
     }
@@ -78,6 +87,7 @@ protected:
 
     std::string Session() { return ReadText(dir.File("session/double-click")); }
     std::string Boxes() { return ReadText(dir.File("boxes")); }
+    std::string Errors() { return ReadText(dir.File("stderr")); }
     std::string GnomeKeyfile() { return ReadText(dir.File("config/glib-2.0/settings/keyfile")); }
 
     bool haveSchema = false;
@@ -175,6 +185,56 @@ TEST_F(AutoapplyProgram, WithoutTheInstallationRecordItSaysSoAndEnds) {
         << Boxes();
     EXPECT_EQ(Session(), "");
     EXPECT_FALSE(std::filesystem::exists(registry.Locations().UserFile));
+}
+
+TEST_F(AutoapplyProgram, AnUnreadableRegistryFileIsNamedWithItsLineAndNotTouched) {
+    const std::string machine = registry.Locations().MachineFile;
+    std::string text = ReadText(machine);
+    text += "\"Broken\"=dword:\n";
+    std::ofstream(machine, std::ios::binary) << text;
+    const std::size_t line = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+
+    EXPECT_EQ(WaitFor(Launch({}), 20s), 1);
+    EXPECT_NE(
+        Boxes().find("box\tTactilis Autoload\tFail to load data from Register File!\t4112\t1"),
+        std::string::npos)
+        << Boxes();
+    const std::string where = machine + ": line " + std::to_string(line) + ": ";
+    EXPECT_NE(Errors().find(where), std::string::npos) << Errors();
+    EXPECT_EQ(ReadText(machine), text);
+}
+
+// A limit on file size makes the write to the installation key fail; the
+// program goes on as after any failed save and leaves the file as it was.
+TEST_F(AutoapplyProgram, AFileSizeLimitFailsTheSaveAndTheProgramLivesOn) {
+    // No values stored: the defaults are applied and then saved, which must write.
+    const std::string machine = registry.Locations().MachineFile;
+    {
+        std::ofstream out(machine, std::ios::binary | std::ios::app);
+        for (int i = 0; i < 200; ++i) {
+            out << "; a comment that makes the file larger than the limit\n";
+        }
+    }
+    const std::string before = ReadText(machine);
+    ASSERT_GT(before.size(), 8192u);
+    // Set for the child only: the limit is inherited at the start and the
+    // test itself writes nothing meanwhile.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const rlimit limit{8192, old.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const pid_t pid = Launch({});
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+
+    EXPECT_EQ(WaitFor(pid, 20s), 0);
+    EXPECT_EQ(Boxes().find("box\t"), std::string::npos) << Boxes();
+    EXPECT_NE(Session().find("DoubleClickTime=500"), std::string::npos) << Session();
+    EXPECT_EQ(MouseText("DoubleClickSpeed"), std::string("500", 4));
+    EXPECT_EQ(ReadText(machine), before);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << entry.path();
+    }
 }
 
 }  // namespace
