@@ -1,12 +1,47 @@
+#define G_SETTINGS_ENABLE_BACKEND
 #include <gio/gio.h>
+#include <gio/gsettingsbackend.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/desktop/DesktopMouse.h"
 
 namespace platform::desktop {
 
+namespace {
+
+// Where GLib finds the session bus without starting one.
+bool SessionBusKnown() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address != nullptr && *address != '\0') {
+        return true;
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat status {};
+    return runtime != nullptr && *runtime != '\0' &&
+           stat((std::string(runtime) + "/bus").c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+// Whether what is stored through `backend` reaches other programs.
+bool ReachesTheDesktop(GSettingsBackend* backend) {
+    const char* type = G_OBJECT_TYPE_NAME(backend);
+    if (std::strcmp(type, "GMemorySettingsBackend") == 0 ||
+        std::strcmp(type, "GNullSettingsBackend") == 0) {
+        return false;
+    }
+    // dconf takes its writes over the session bus; without one they are lost.
+    return std::strcmp(type, "DConfSettingsBackend") != 0 || SessionBusKnown();
+}
+
+}  // namespace
+
 struct GnomeMouse::Schema {
     GSettingsSchemaSource* source = nullptr;  // owned only when from a folder
     GSettingsSchema* schema = nullptr;
+    GSettingsBackend* backend = nullptr;
 
     ~Schema() {
         if (schema != nullptr) {
@@ -15,12 +50,22 @@ struct GnomeMouse::Schema {
         if (source != nullptr) {
             g_settings_schema_source_unref(source);
         }
+        if (backend != nullptr) {
+            g_object_unref(backend);
+        }
     }
 
-    GSettings* Open() const { return g_settings_new_full(schema, nullptr, nullptr); }
+    GSettings* Open() const { return g_settings_new_full(schema, backend, nullptr); }
 };
 
-GnomeMouse::GnomeMouse(const std::string& schemaFolder) : schema_(std::make_unique<Schema>()) {
+GnomeMouse::GnomeMouse(const std::string& schemaFolder, const std::string& keyfile)
+    : schema_(std::make_unique<Schema>()) {
+    schema_->backend = keyfile.empty()
+                           ? g_settings_backend_get_default()
+                           : g_keyfile_settings_backend_new(keyfile.c_str(), "/", nullptr);
+    if (!ReachesTheDesktop(schema_->backend)) {
+        return;
+    }
     GSettingsSchemaSource* lookIn = nullptr;
     if (!schemaFolder.empty()) {
         schema_->source = g_settings_schema_source_new_from_directory(schemaFolder.c_str(), nullptr,

@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -40,6 +41,11 @@ protected:
             "XDG_CONFIG_HOME=" + dir.File("config"),
             "XDG_DATA_DIRS=" + dir.File("no-data"),
         };
+        for (const std::string& entry : environment) {
+            const std::string key = entry.substr(0, entry.find('=') + 1);
+            std::erase_if(env, [&](const std::string& e) { return e.starts_with(key); });
+            env.push_back(entry);
+        }
         std::vector<std::string> args = {AUTOAPPLY_BINARY};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -92,6 +98,7 @@ protected:
 
     bool haveSchema = false;
     std::vector<pid_t> started;
+    std::vector<std::string> environment;  // entries that replace or add to Launch's
 };
 
 TEST_F(AutoapplyProgram, WithoutArgumentsAppliesTheStoredValuesAndEndsAfterAboutASecond) {
@@ -125,6 +132,39 @@ TEST_F(AutoapplyProgram, GnomesKeyHoldsTheTimeWhereTheDesktopHasIt) {
     EXPECT_NE(keyfile.find("[org/gnome/desktop/peripherals/mouse]"), std::string::npos) << keyfile;
     EXPECT_NE(keyfile.find("double-click=650"), std::string::npos) << keyfile;
     EXPECT_EQ(Boxes().find("box\t"), std::string::npos) << Boxes();
+}
+
+// GNOME's schema installed, but no session bus: dconf cannot store the time
+// and no GNOME runs to read it, so the session store is the place.
+TEST_F(AutoapplyProgram, WithoutASessionBusTheSessionStoreTakesTheTimeAndNothingIsReported) {
+    if (!haveSchema) {
+        GTEST_SKIP() << "glib-compile-schemas is not installed (Debian: libglib2.0-bin)";
+    }
+    StoreSettings(650, 10, 12);
+    // Without the dconf module GSettings falls back to its memory backend,
+    // which no other program reads either.
+    environment = {"GSETTINGS_BACKEND=dconf"};
+    std::filesystem::create_directories(dir.File("session"));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watch, dir.File("session").c_str(), IN_MOVED_TO), 0);
+
+    ASSERT_EQ(WaitFor(Launch({}), 20s), 0);
+    EXPECT_EQ(Boxes().find("box\t"), std::string::npos) << Boxes();
+    EXPECT_NE(Session().find("DoubleClickTime=650\n"), std::string::npos) << Session();
+    EXPECT_NE(Session().find("DoubleClickWidth=10\n"), std::string::npos) << Session();
+
+    // One apply, one new session file, so a watching program follows it once.
+    int replaced = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            replaced += event->len > 0 && std::string(event->name) == "double-click" ? 1 : 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    close(watch);
+    EXPECT_EQ(replaced, 1);
 }
 
 TEST_F(AutoapplyProgram, TheEditorStaysUntilItIsEndedAndAppliesNothingByItself) {
