@@ -44,12 +44,13 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     // The program ends when its main window unloads, not when the last window hides.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The device list's double-click goes by the session's double-click time.
+    // The device list's double-click goes by the session's double-click time,
+    // also when it changes while the program runs.
     platform::desktop::GnomeMouse gnome;
     platform::desktop::SessionDoubleClick live(
         platform::desktop::SessionStore(platform::desktop::SessionDoubleClick::DefaultStoreFile()),
         &gnome);
-    common::FollowDoubleClickTime(live);
+    common::DoubleClickTimeFollower followDoubleClickTime(live, live.StoreFile());
 
     std::string error;
     auto bus = platform::hid::CreateHidBusFromEnvironment(error);
