@@ -63,6 +63,9 @@ class RegistryFileForm : public RegistryTest, public ::testing::WithParamInterfa
 TEST_P(RegistryFileForm, AWriteKeepsTheEncodingTheMarkAndTheLineEnds) {
     const Form& form = GetParam();
     WriteText(MachineFile(), InForm(Exported, form));
+    const std::optional<RegistryFile> parsed = RegistryFile::Parse(InForm(Exported, form));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->Serialise(), InForm(Exported, form)) << "not even an unchanged file";
     const HKEY key = Open("SOFTWARE\\Morvane\\TouchScreen\\Ulvin");
 
     HKEY unused = 0;
@@ -90,6 +93,22 @@ INSTANTIATE_TEST_SUITE_P(
                       Form{"UTF16LF", true, true, "\n"}, Form{"UTF8MarkCRLF", false, true, "\r\n"},
                       Form{"UTF8CRLF", false, false, "\r\n"}, Form{"UTF8", false, false, "\n"}),
     [](const auto& test) { return std::string(test.param.What); });
+
+TEST(RegistryFileParse, EachLineKeepsItsOwnEnd) {
+    const std::string text =
+        "Windows Registry Editor Version 5.00\r\n\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"b\"\r\n"
+        "\"w\"=hex:01,\\\n  02\r\n";
+    std::optional<RegistryFile> file = RegistryFile::Parse(text);
+    ASSERT_TRUE(file);
+    file->SetValue("HKEY_LOCAL_MACHINE\\A", "a",
+                   RegistryValue{REG_SZ, Bytes(std::string("c\0", 2))});
+    // New lines take the first line's end.
+    file->SetValue("HKEY_LOCAL_MACHINE\\A", "n", RegistryValue{REG_DWORD, {1, 0, 0, 0}});
+    std::string expected = text;
+    expected.replace(expected.find("\"b\""), 3, "\"c\"");
+    expected += "\"n\"=dword:00000001\r\n";
+    EXPECT_EQ(file->Serialise(), expected);
+}
 
 TEST(RegistryFileParse, ALastLineWithoutEndKeepsItUnlessALineFollows) {
     const std::string text =
