@@ -73,13 +73,16 @@ std::string SetDoubleClick(Autoapply& program) {
     const DoubleClickSettings s = program.Settings;
     LiveDoubleClick& live = program.Live;
     std::string letters;
-    if (!live.SystemParametersInfoA(SPI_SETDOUBLECLKWIDTH, s.Width, SPIF_SENDCHANGE)) {
+    // One change for the three, so that running programs follow it once.
+    const DoubleClickTaken taken =
+        live.SetDoubleClick(DoubleClickChange{s.Width, s.Height, s.Speed}, SPIF_SENDCHANGE);
+    if (!taken.Width) {
         letters += 'W';
     }
-    if (!live.SystemParametersInfoA(SPI_SETDOUBLECLKHEIGHT, s.Height, SPIF_SENDCHANGE)) {
+    if (!taken.Height) {
         letters += 'H';
     }
-    if (!live.SystemParametersInfoA(SPI_SETDOUBLECLICKTIME, s.Speed, SPIF_SENDCHANGE)) {
+    if (!taken.Time) {
         letters += 'T';
     }
 

@@ -20,7 +20,6 @@ Started Start(Autoapply& program, platform::desktop::TopLevelWindows& windows,
         started.Window = std::move(window);
         return started;
     }
-    processEvents();
     ApplyDoubleClick(program);
     PauseOneSecond(clock, processEvents);
     window->close();

@@ -29,6 +29,9 @@ void OnTerminate(int) {
 int main(int argc, char** argv) {
     const std::string arguments = autoapply::ArgumentText(argc, argv);
     QApplication app(argc, argv);
+    // Past a file-size limit a write then fails like any other, and the file
+    // it would have replaced stays, instead of the program being killed.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Only OK and Cancel end the program; while About shows, no window of ours may be visible.
     QApplication::setQuitOnLastWindowClosed(false);
 

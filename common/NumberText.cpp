@@ -1,9 +1,11 @@
 #include "common/NumberText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace common {
 
@@ -42,8 +44,8 @@ double NumberAtStart(std::string_view text) {
             compact += c;
         }
     }
-    // Keep only the longest prefix shaped like a number, so strtod cannot
-    // pick up forms such as "inf" or hex floats.
+    // Keep only the longest prefix shaped like a number, so that no form
+    // such as "inf" or a hex float gets in.
     std::size_t end = 0;
     if (end < compact.size() && (compact[end] == '+' || compact[end] == '-')) {
         ++end;
@@ -77,8 +79,28 @@ double NumberAtStart(std::string_view text) {
             }
         }
     }
-    const std::string number = compact.substr(0, end);
-    return std::strtod(number.c_str(), nullptr);
+    // from_chars, unlike strtod, takes "." as the decimal point in every
+    // locale, as the installation's codes are written.
+    const char* first = compact.data();
+    const char* last = compact.data() + end;
+    const bool negative = *first == '-';
+    if (*first == '+' || *first == '-') {
+        ++first;
+    }
+    double value = 0.0;
+    if (std::from_chars(first, last, value).ec == std::errc::result_out_of_range) {
+        // Beyond a double either way: infinity or zero, as strtod gives.
+        // Which way is seen from the exponent's sign, else from the digits
+        // before the point.
+        const std::string_view number(first, last);
+        const std::size_t exponent = number.find('e');
+        const bool small = exponent != std::string_view::npos
+                               ? number.substr(exponent + 1).starts_with('-')
+                               : number.substr(0, number.find('.')).find_first_not_of('0') ==
+                                     std::string_view::npos;
+        value = small ? 0.0 : HUGE_VAL;
+    }
+    return negative ? -value : value;
 }
 
 std::int16_t RoundToInt16(double value) {

@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "common/DoubleClickInterval.h"
 #include "common/MessageBoxes.h"
@@ -39,16 +41,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    // Past a file-size limit a write then fails like any other, and the file
+    // it would have replaced stays, instead of the program being killed.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The program ends when its main window unloads, not when the last window hides.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The device list's double-click goes by the session's double-click time.
+    // The device list's double-click goes by the session's double-click time,
+    // also when it changes while the program runs.
     platform::desktop::GnomeMouse gnome;
     platform::desktop::SessionDoubleClick live(
         platform::desktop::SessionStore(platform::desktop::SessionDoubleClick::DefaultStoreFile()),
         &gnome);
-    // Read once the first window shows: the desktop's settings cost the
+    // Followed once the first window shows: the desktop's settings cost the
     // start several milliseconds, and no double-click can come before.
-    QTimer::singleShot(0, &app, [&live] { common::FollowDoubleClickTime(live); });
+    std::unique_ptr<common::DoubleClickTimeFollower> followDoubleClickTime;
+    QTimer::singleShot(0, &app, [&] {
+        followDoubleClickTime =
+            std::make_unique<common::DoubleClickTimeFollower>(live, live.StoreFile());
+    });
 
     std::string error;
     auto bus = platform::hid::CreateHidBusFromEnvironment(error);

@@ -20,13 +20,17 @@ public:
 };
 
 // GNOME's org.gnome.desktop.peripherals.mouse "double-click", through
-// GSettings. Without that schema installed the desktop has no place for the
-// time, which is not a failure.
+// GSettings. It is a place for the time only where the running desktop can
+// read it: with the schema and its key installed, and with settings that
+// outlive this program. GSettings' memory and null backends keep them in this
+// program alone, and dconf without a session bus cannot store them; there the
+// desktop has no such setting, which is not a failure.
 class GnomeMouse : public DesktopMouse {
 public:
     // schemaFolder: a folder of compiled schemas to use instead of the
-    // system's (tests); empty for the system's.
-    explicit GnomeMouse(const std::string& schemaFolder = {});
+    // system's (tests); empty for the system's. keyfile: a GSettings key file
+    // to keep the settings in instead of the default backend (tests).
+    explicit GnomeMouse(const std::string& schemaFolder = {}, const std::string& keyfile = {});
     ~GnomeMouse() override;
     GnomeMouse(const GnomeMouse&) = delete;
     GnomeMouse& operator=(const GnomeMouse&) = delete;

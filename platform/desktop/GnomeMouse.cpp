@@ -1,5 +1,12 @@
+#define G_SETTINGS_ENABLE_BACKEND
 #include <dlfcn.h>
 #include <gio/gio.h>
+#include <gio/gsettingsbackend.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/desktop/DesktopMouse.h"
 
@@ -31,6 +38,9 @@ struct Gio {
     decltype(&g_variant_new_int32) NewInt32 = nullptr;
     decltype(&g_variant_ref_sink) RefSink = nullptr;
     decltype(&g_variant_unref) VariantUnref = nullptr;
+    decltype(&g_settings_backend_get_default) DefaultBackend = nullptr;
+    decltype(&g_keyfile_settings_backend_new) KeyfileBackend = nullptr;
+    decltype(&g_type_name) TypeName = nullptr;
 };
 
 template <typename F>
@@ -68,7 +78,10 @@ const Gio* LoadedGio() {
             Find(library, "g_variant_type_equal", g->TypeEqual) &&
             Find(library, "g_variant_new_int32", g->NewInt32) &&
             Find(library, "g_variant_ref_sink", g->RefSink) &&
-            Find(library, "g_variant_unref", g->VariantUnref);
+            Find(library, "g_variant_unref", g->VariantUnref) &&
+            Find(library, "g_settings_backend_get_default", g->DefaultBackend) &&
+            Find(library, "g_keyfile_settings_backend_new", g->KeyfileBackend) &&
+            Find(library, "g_type_name", g->TypeName);
         if (!all) {
             delete g;
             return nullptr;
@@ -78,14 +91,39 @@ const Gio* LoadedGio() {
     return gio;
 }
 
+// Where GLib finds the session bus without starting one.
+bool SessionBusKnown() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address != nullptr && *address != '\0') {
+        return true;
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat status {};
+    return runtime != nullptr && *runtime != '\0' &&
+           stat((std::string(runtime) + "/bus").c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+// Whether what is stored through `backend` reaches other programs.
+bool ReachesTheDesktop(const Gio& gio, GSettingsBackend* backend) {
+    const char* type = gio.TypeName(G_TYPE_FROM_INSTANCE(backend));
+    if (std::strcmp(type, "GMemorySettingsBackend") == 0 ||
+        std::strcmp(type, "GNullSettingsBackend") == 0) {
+        return false;
+    }
+    // dconf takes its writes over the session bus; without one they are lost.
+    return std::strcmp(type, "DConfSettingsBackend") != 0 || SessionBusKnown();
+}
+
 }  // namespace
 
 struct GnomeMouse::Schema {
-    std::string folder;  // of compiled schemas; empty for the system's
+    std::string folder;   // of compiled schemas; empty for the system's
+    std::string keyfile;  // a key file in place of the desktop's own store; empty for that
     bool looked = false;
     const Gio* gio = nullptr;
     GSettingsSchemaSource* source = nullptr;  // owned only when from a folder
     GSettingsSchema* schema = nullptr;
+    GSettingsBackend* backend = nullptr;
 
     ~Schema() {
         if (schema != nullptr) {
@@ -94,9 +132,12 @@ struct GnomeMouse::Schema {
         if (source != nullptr) {
             gio->SourceUnref(source);
         }
+        if (backend != nullptr) {
+            gio->ObjectUnref(backend);
+        }
     }
 
-    GSettings* Open() const { return gio->NewSettings(schema, nullptr, nullptr); }
+    GSettings* Open() const { return gio->NewSettings(schema, backend, nullptr); }
 
     // The schema with an integer double-click key, looked up on first use;
     // null when there is none.
@@ -107,6 +148,11 @@ struct GnomeMouse::Schema {
         looked = true;
         gio = LoadedGio();
         if (gio == nullptr) {
+            return nullptr;
+        }
+        backend = keyfile.empty() ? gio->DefaultBackend()
+                                  : gio->KeyfileBackend(keyfile.c_str(), "/", nullptr);
+        if (!ReachesTheDesktop(*gio, backend)) {
             return nullptr;
         }
         GSettingsSchemaSource* lookIn = nullptr;
@@ -140,8 +186,10 @@ struct GnomeMouse::Schema {
     }
 };
 
-GnomeMouse::GnomeMouse(const std::string& schemaFolder) : schema_(std::make_unique<Schema>()) {
+GnomeMouse::GnomeMouse(const std::string& schemaFolder, const std::string& keyfile)
+    : schema_(std::make_unique<Schema>()) {
     schema_->folder = schemaFolder;
+    schema_->keyfile = keyfile;
 }
 
 GnomeMouse::~GnomeMouse() = default;

@@ -1,5 +1,7 @@
 #include "platform/desktop/LiveDoubleClick.h"
 
+#include <map>
+
 namespace platform::desktop {
 
 namespace {
@@ -8,33 +10,69 @@ constexpr const char* TimeName = "DoubleClickTime";
 constexpr const char* WidthName = "DoubleClickWidth";
 constexpr const char* HeightName = "DoubleClickHeight";
 
+bool IsSize(std::int32_t value) {
+    return value >= 0 && value <= LargestDoubleClickSize;
+}
+
+bool IsTime(std::int32_t value) {
+    return value > 0 && value <= LongestDoubleClickTime;
+}
+
 }  // namespace
+
+DoubleClickTaken LiveDoubleClick::SetDoubleClick(const DoubleClickChange& change,
+                                                 std::uint32_t flags) {
+    DoubleClickTaken taken;
+    taken.Width = SystemParametersInfoA(SPI_SETDOUBLECLKWIDTH, change.Width, flags);
+    taken.Height = SystemParametersInfoA(SPI_SETDOUBLECLKHEIGHT, change.Height, flags);
+    taken.Time = SystemParametersInfoA(SPI_SETDOUBLECLICKTIME, change.Time, flags);
+    return taken;
+}
+
+bool SessionDoubleClick::TimeIsLive(std::int32_t time, bool stored) {
+    if (DesktopHasTime()) {
+        return desktop_->SetDoubleClickTime(time);
+    }
+    return stored;
+}
 
 bool SessionDoubleClick::SystemParametersInfoA(std::uint32_t action, std::int32_t value,
                                                std::uint32_t /*flags*/) {
     switch (action) {
         case SPI_SETDOUBLECLKWIDTH:
         case SPI_SETDOUBLECLKHEIGHT:
-            if (value < 0 || value > LargestDoubleClickSize) {
+            if (!IsSize(value)) {
                 return false;
             }
             return store_.Write(action == SPI_SETDOUBLECLKWIDTH ? WidthName : HeightName, value);
-        case SPI_SETDOUBLECLICKTIME: {
-            if (value <= 0 || value > LongestDoubleClickTime) {
+        case SPI_SETDOUBLECLICKTIME:
+            if (!IsTime(value)) {
                 return false;
             }
-            const bool desktopPlace = DesktopHasTime();
-            if (!desktopPlace && !store_.HasPlace()) {
-                return false;
-            }
-            if (desktopPlace && !desktop_->SetDoubleClickTime(value)) {
-                return false;
-            }
-            return !store_.HasPlace() || store_.Write(TimeName, value);
-        }
+            return TimeIsLive(value, store_.Write(TimeName, value));
         default:
             return false;
     }
+}
+
+DoubleClickTaken SessionDoubleClick::SetDoubleClick(const DoubleClickChange& change,
+                                                    std::uint32_t /*flags*/) {
+    std::map<std::string, std::int32_t> values;
+    if (IsSize(change.Width)) {
+        values[WidthName] = change.Width;
+    }
+    if (IsSize(change.Height)) {
+        values[HeightName] = change.Height;
+    }
+    if (IsTime(change.Time)) {
+        values[TimeName] = change.Time;
+    }
+    const bool stored = !values.empty() && store_.Write(values);
+    DoubleClickTaken taken;
+    taken.Width = IsSize(change.Width) && stored;
+    taken.Height = IsSize(change.Height) && stored;
+    taken.Time = IsTime(change.Time) && TimeIsLive(change.Time, stored);
+    return taken;
 }
 
 std::int32_t SessionDoubleClick::GetDoubleClickTime() {

@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <vector>
+
+#include "platform/files/ReplaceFile.h"
 
 namespace platform::desktop {
 
@@ -58,23 +61,6 @@ struct Descriptor {
     }
 };
 
-bool WriteAll(int fd, const std::string& text) {
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string SessionStore::DefaultFile(const std::string& name) {
@@ -102,6 +88,10 @@ std::optional<std::int32_t> SessionStore::Read(const std::string& name) const {
 }
 
 bool SessionStore::Write(const std::string& name, std::int32_t value) {
+    return Write(std::map<std::string, std::int32_t>{{name, value}});
+}
+
+bool SessionStore::Write(const std::map<std::string, std::int32_t>& values) {
     if (file_.empty()) {
         return false;
     }
@@ -114,41 +104,28 @@ bool SessionStore::Write(const std::string& name, std::int32_t value) {
     if (lock.fd < 0 || ::flock(lock.fd, LOCK_EX) != 0) {
         return false;
     }
+    files::RemoveDeadTemporaries(file_);
     std::string text;
     if (!ReadWhole(file_, text)) {
         return false;
     }
-    const std::string prefix = name + "=";
-    const std::string entry = prefix + std::to_string(value);
     std::string merged;
-    bool replaced = false;
+    std::set<std::string> written;
     for (const std::string& line : Lines(text)) {
-        if (line.starts_with(prefix)) {
-            if (!replaced) {
-                merged += entry + "\n";
-            }
-            replaced = true;
-        } else {
+        const std::string name = line.substr(0, line.find('='));
+        const auto value = line.find('=') != std::string::npos ? values.find(name) : values.end();
+        if (value == values.end()) {
             merged += line + "\n";
+        } else if (written.insert(name).second) {
+            merged += name + "=" + std::to_string(value->second) + "\n";
         }
     }
-    if (!replaced) {
-        merged += entry + "\n";
+    for (const auto& [name, value] : values) {
+        if (!written.contains(name)) {
+            merged += name + "=" + std::to_string(value) + "\n";
+        }
     }
-
-    // A reader never sees half a file: the new one replaces the old in one step.
-    std::string temporary = file_ + ".XXXXXX";
-    Descriptor out{::mkstemp(temporary.data())};
-    if (out.fd < 0) {
-        return false;
-    }
-    ::fchmod(out.fd, 0600);
-    const bool written = WriteAll(out.fd, merged) && ::fsync(out.fd) == 0;
-    if (!written || ::rename(temporary.c_str(), file_.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return files::ReplaceFile(file_, merged, files::ReplaceOptions{0600, false, false}) == 0;
 }
 
 }  // namespace platform::desktop

@@ -51,17 +51,22 @@ std::string SectionPath(HKEY root, const std::string& path) {
 
 }  // namespace
 
-Registry::Registry(RegistryLocations locations) : locations_(std::move(locations)) {}
+Registry::Registry(RegistryLocations locations) : locations_(std::move(locations)) {
+    if (!locations_.MachineFile.empty()) {
+        stores_.emplace(HKEY_LOCAL_MACHINE, RegistryStore(locations_.MachineFile));
+    }
+    if (!locations_.UserFile.empty()) {
+        stores_.emplace(HKEY_CURRENT_USER, RegistryStore(locations_.UserFile));
+    }
+}
 
-const std::string* Registry::FileOf(HKEY root) const {
-    const std::string* file = root == HKEY_LOCAL_MACHINE  ? &locations_.MachineFile
-                              : root == HKEY_CURRENT_USER ? &locations_.UserFile
-                                                          : nullptr;
-    return file != nullptr && !file->empty() ? file : nullptr;
+RegistryStore* Registry::StoreOf(HKEY root) {
+    const auto it = stores_.find(root);
+    return it != stores_.end() ? &it->second : nullptr;
 }
 
 bool Registry::Resolve(HKEY key, OpenKey& open) const {
-    if (FileOf(key) != nullptr) {
+    if (stores_.contains(key)) {
         open = OpenKey{key, std::string()};
         return true;
     }
@@ -86,13 +91,13 @@ long Registry::RegCreateKey(HKEY root, const std::string& path, HKEY& key) {
     OpenKey opened{base.Root, Join(base.Path, relative)};
     const std::string section = SectionPath(opened.Root, opened.Path);
 
-    RegistryStore store(*FileOf(opened.Root));
-    RegistryFile file;
+    RegistryStore& store = *StoreOf(opened.Root);
+    std::shared_ptr<const RegistryFile> file;
     if (const long read = store.Read(file); read != ERROR_SUCCESS) {
         return read;
     }
     // The root key always exists, also in an empty file.
-    if (!opened.Path.empty() && !file.HasKey(section)) {
+    if (!opened.Path.empty() && !file->HasKey(section)) {
         const long created = store.Update([&](RegistryFile& current, bool& write) {
             write = !current.HasKey(section);
             if (write) {
@@ -118,7 +123,7 @@ long Registry::RegCreateKey(HKEY root, const std::string& path, HKEY& key) {
 }
 
 long Registry::RegCloseKey(HKEY key) {
-    if (FileOf(key) != nullptr) {
+    if (stores_.contains(key)) {
         return ERROR_SUCCESS;
     }
     return openKeys_.erase(key) == 1 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
@@ -133,15 +138,15 @@ long Registry::RegQueryValueEx(HKEY key, const std::string& valueName, std::uint
     if (data != nullptr && size == nullptr) {
         return ERROR_INVALID_PARAMETER;
     }
-    RegistryFile file;
-    if (const long read = RegistryStore(*FileOf(open.Root)).Read(file); read != ERROR_SUCCESS) {
+    std::shared_ptr<const RegistryFile> file;
+    if (const long read = StoreOf(open.Root)->Read(file); read != ERROR_SUCCESS) {
         return read;
     }
     const std::string section = SectionPath(open.Root, open.Path);
-    if (!open.Path.empty() && !file.HasKey(section)) {
+    if (!open.Path.empty() && !file->HasKey(section)) {
         return ERROR_KEY_DELETED;
     }
-    const RegistryValue* value = file.FindValue(section, valueName);
+    const RegistryValue* value = file->FindValue(section, valueName);
     if (value == nullptr) {
         return ERROR_FILE_NOT_FOUND;
     }
@@ -184,7 +189,7 @@ long Registry::RegSetValueEx(HKEY key, const std::string& valueName, std::uint32
         value.Data.assign(data, data + size);
     }
     const std::string section = SectionPath(open.Root, open.Path);
-    return RegistryStore(*FileOf(open.Root)).Update([&](RegistryFile& file, bool& write) {
+    return StoreOf(open.Root)->Update([&](RegistryFile& file, bool& write) {
         // Another program removed the key since it was opened.
         if (!open.Path.empty() && !file.HasKey(section)) {
             return ERROR_KEY_DELETED;

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "platform/registry/RegistryStore.h"
+
 namespace platform::registry {
 
 // Key handles and predefined roots keep the registry's own numbers, since
@@ -39,9 +41,11 @@ struct RegistryLocations {
     static RegistryLocations FromEnvironment();
 };
 
-// A registry kept in regedit text files, one per root. Every call reads the
-// file afresh; every change is a locked read-modify-write that replaces the
-// file atomically and keeps everything else in it. A file that cannot be
+// A registry kept in regedit text files, one per root. Every call sees the
+// file as it is on disk; it is parsed again only when it was replaced or
+// changed since the last call. Every change is a locked read-modify-write
+// that reads the file afresh, replaces it atomically and keeps everything
+// else in it. A file that cannot be
 // parsed fails every call with ERROR_BADDB and is never written; a file or
 // folder without write bits, or that access(2) refuses, fails writes with
 // ERROR_ACCESS_DENIED. Once another program has removed an open key from the
@@ -76,9 +80,10 @@ private:
     };
     // The roots themselves are open keys with an empty path.
     bool Resolve(HKEY key, OpenKey& open) const;
-    const std::string* FileOf(HKEY root) const;
+    RegistryStore* StoreOf(HKEY root);
 
     RegistryLocations locations_;
+    std::map<HKEY, RegistryStore> stores_;
     std::map<HKEY, OpenKey> openKeys_;
     HKEY nextHandle_ = 1;
 };

@@ -32,18 +32,21 @@ bool IsBelow(std::string_view path, std::string_view ancestor) {
            EqualsIgnoringCase(path.substr(0, ancestor.size()), ancestor);
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
+struct RawLine {
+    std::string_view Text;
+    std::string_view End;  // "\r\n", "\n", or empty at the end of the text
+};
+
+std::vector<RawLine> SplitLines(std::string_view text) {
+    std::vector<RawLine> lines;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
         if (end == std::string_view::npos) {
+            lines.push_back({text, {}});
             break;
         }
+        const std::size_t cut = end > 0 && text[end - 1] == '\r' ? end - 1 : end;
+        lines.push_back({text.substr(0, cut), text.substr(cut, end + 1 - cut)});
         text.remove_prefix(end + 1);
     }
     return lines;
@@ -63,22 +66,30 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::optional<RegistryFile> RegistryFile::Parse(std::string_view text, std::string* error) {
-    auto fail = [&](std::size_t lineIndex, const char* why) -> std::optional<RegistryFile> {
+std::optional<RegistryFile> RegistryFile::Parse(std::string_view bytes, std::string* error) {
+    auto fail = [&](std::size_t lineNumber, const char* why) -> std::optional<RegistryFile> {
         if (error != nullptr) {
-            *error = "line " + std::to_string(lineIndex + 1) + ": " + why;
+            *error = "line " + std::to_string(lineNumber) + ": " + why;
         }
         return std::nullopt;
     };
 
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        text.remove_prefix(3);
-    }
-    const std::vector<std::string_view> lines = SplitLines(text);
     RegistryFile file;
+    std::size_t badLine = 0;
+    const std::optional<std::string> decoded = DecodeFileText(bytes, file.encoding_, badLine);
+    if (!decoded) {
+        return fail(badLine, "not text in the file's encoding");
+    }
+    const std::vector<RawLine> lines = SplitLines(*decoded);
+    auto lineOf = [](const RawLine& raw) {
+        Line line;
+        line.Text = raw.Text;
+        line.End = raw.End;
+        return line;
+    };
     std::size_t i = 0;
-    while (i < lines.size() && TrimLeft(lines[i]).empty()) {
-        file.leading_.emplace_back(lines[i]);
+    while (i < lines.size() && TrimLeft(lines[i].Text).empty()) {
+        file.leading_.push_back(lineOf(lines[i]));
         ++i;
     }
     if (i == lines.size()) {
@@ -86,22 +97,24 @@ std::optional<RegistryFile> RegistryFile::Parse(std::string_view text, std::stri
         file.leading_.clear();
         return file;
     }
-    if (TrimRight(lines[i]) != RegistryFileHeader) {
-        return fail(i, "not a registry file");
+    if (TrimRight(lines[i].Text) != RegistryFileHeader) {
+        return fail(i + 1, "not a registry file");
     }
     file.hasHeader_ = true;
-    file.headerText_ = lines[i];
+    file.header_ = lineOf(lines[i]);
+    if (!lines[i].End.empty()) {
+        file.end_ = lines[i].End;
+    }
     file.leading_.clear();
     ++i;
 
     for (; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
+        const std::string_view line = lines[i].Text;
         const std::string_view trimmed = TrimLeft(line);
-        Line entry;
-        entry.Text = line;
+        Line entry = lineOf(lines[i]);
         if (trimmed.empty() || trimmed.front() == ';') {
             if (file.sections_.empty()) {
-                file.leading_.emplace_back(line);
+                file.leading_.push_back(std::move(entry));
             } else {
                 file.sections_.back().Lines.push_back(std::move(entry));
             }
@@ -110,21 +123,22 @@ std::optional<RegistryFile> RegistryFile::Parse(std::string_view text, std::stri
         if (trimmed.front() == '[') {
             const std::string_view header = TrimRight(trimmed);
             if (header.size() < 3 || header.back() != ']') {
-                return fail(i, "unclosed key name");
+                return fail(i + 1, "unclosed key name");
             }
             const std::string_view path = header.substr(1, header.size() - 2);
             if (path.front() == '-') {
-                return fail(i, "key removal has no place in a stored registry");
+                return fail(i + 1, "key removal has no place in a stored registry");
             }
-            file.sections_.push_back(Section{std::string(path), std::string(line), {}});
+            file.sections_.push_back(Section{std::string(path), std::move(entry), {}});
             continue;
         }
         if (trimmed.front() != '"' && trimmed.front() != '@') {
-            return fail(i, "neither a key nor a value");
+            return fail(i + 1, "neither a key nor a value");
         }
         if (file.sections_.empty()) {
-            return fail(i, "value outside a key");
+            return fail(i + 1, "value outside a key");
         }
+        const std::size_t first = i;
         std::string logical(trimmed);
         for (;;) {
             const ValueLineResult result = ParseValueLine(logical, entry.Name, entry.Value);
@@ -132,14 +146,15 @@ std::optional<RegistryFile> RegistryFile::Parse(std::string_view text, std::stri
                 break;
             }
             if (result == ValueLineResult::Invalid || i + 1 == lines.size()) {
-                return fail(i, "unreadable value");
+                return fail(first + 1, "unreadable value");
             }
             ++i;
             logical = std::string(TrimRight(logical));
             logical.pop_back();
-            logical += TrimLeft(lines[i]);
-            entry.Text += '\n';
-            entry.Text += lines[i];
+            logical += TrimLeft(lines[i].Text);
+            entry.Text += entry.End;
+            entry.Text += lines[i].Text;
+            entry.End = lines[i].End;
         }
         entry.IsValue = true;
         file.sections_.back().Lines.push_back(std::move(entry));
@@ -149,25 +164,43 @@ std::optional<RegistryFile> RegistryFile::Parse(std::string_view text, std::stri
 
 std::string RegistryFile::Serialise() const {
     std::string out;
-    out += hasHeader_ ? headerText_ : std::string(RegistryFileHeader);
-    out += '\n';
-    if (!hasHeader_) {
-        out += '\n';
+    // A line that ended the file without an end gets one when more follows.
+    bool owesEnd = false;
+    auto emit = [&](std::string_view text, std::string_view end) {
+        if (owesEnd) {
+            out += end_;
+        }
+        out += text;
+        out += end;
+        owesEnd = end.empty();
+    };
+    if (hasHeader_) {
+        emit(header_.Text, header_.End);
+    } else {
+        emit(RegistryFileHeader, end_);
+        emit("", end_);
     }
-    for (const std::string& line : leading_) {
-        out += line;
-        out += '\n';
+    for (const Line& line : leading_) {
+        emit(line.Text, line.End);
     }
     for (const Section& section : sections_) {
-        out += section.HeaderText;
-        out += '\n';
+        emit(section.Header.Text, section.Header.End);
         for (const Line& line : section.Lines) {
-            out +=
-                line.IsValue && line.Changed ? FormatValueLine(line.Name, line.Value) : line.Text;
-            out += '\n';
+            if (!line.IsValue || !line.Changed) {
+                emit(line.Text, line.End);
+                continue;
+            }
+            std::string text = FormatValueLine(line.Name, line.Value);
+            if (end_ != "\n") {
+                for (std::size_t at = text.find('\n'); at != std::string::npos;
+                     at = text.find('\n', at + end_.size())) {
+                    text.replace(at, 1, end_);
+                }
+            }
+            emit(text, line.End);
         }
     }
-    return out;
+    return EncodeFileText(out, encoding_);
 }
 
 bool RegistryFile::HasKey(std::string_view keyPath) const {
@@ -191,21 +224,17 @@ RegistryFile::Section* RegistryFile::LastSection(std::string_view keyPath) {
 RegistryFile::Section& RegistryFile::AppendSection(std::string_view keyPath) {
     // Sections stand apart by a blank line, as regedit writes them.
     std::vector<Line>* before = sections_.empty() ? nullptr : &sections_.back().Lines;
-    const bool blankBefore = before != nullptr
-                                 ? !before->empty() && TrimLeft(before->back().Text).empty()
-                             : hasHeader_ ? !leading_.empty() && TrimLeft(leading_.back()).empty()
-                                          : true;
+    const bool blankBefore =
+        before != nullptr ? !before->empty() && TrimLeft(before->back().Text).empty()
+        : hasHeader_      ? !leading_.empty() && TrimLeft(leading_.back().Text).empty()
+                          : true;
     if (!blankBefore) {
-        if (before != nullptr) {
-            before->push_back(Line{});
-        } else {
-            leading_.emplace_back();
-        }
+        (before != nullptr ? *before : leading_).push_back(NewLine());
     }
     Section section;
     section.Path = keyPath;
-    section.HeaderText = "[" + section.Path + "]";
-    section.Lines.push_back(Line{});
+    section.Header = NewLine("[" + section.Path + "]");
+    section.Lines.push_back(NewLine());
     sections_.push_back(std::move(section));
     return sections_.back();
 }
@@ -263,7 +292,7 @@ bool RegistryFile::SetValue(std::string_view keyPath, std::string_view name, Reg
     if (section == nullptr) {
         section = &AppendSection(keyPath);
     }
-    Line line;
+    Line line = NewLine();
     line.IsValue = true;
     line.Changed = true;
     line.Name = name;

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <utility>
 
+#include "platform/files/ReplaceFile.h"
 #include "platform/registry/Registry.h"
 
 namespace platform::registry {
@@ -112,80 +114,93 @@ bool ReadAll(int fd, std::string& text) {
     }
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = write(fd, text.data() + done, text.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
+}  // namespace
+
+RegistryStore::Identity RegistryStore::IdentityOf(const struct stat& status) {
+    return {true, status.st_dev, status.st_ino, status.st_size, status.st_mtim};
 }
 
-long ReadFile(const std::string& path, RegistryFile& file) {
-    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+bool RegistryStore::Identity::operator==(const Identity& other) const {
+    if (Exists != other.Exists) {
+        return false;
+    }
+    return !Exists ||
+           (Device == other.Device && Inode == other.Inode && Size == other.Size &&
+            Modified.tv_sec == other.Modified.tv_sec && Modified.tv_nsec == other.Modified.tv_nsec);
+}
+
+void RegistryStore::Remember(const Identity& identity, long result,
+                             std::shared_ptr<const RegistryFile> file) {
+    cachedIdentity_ = identity;
+    cachedResult_ = result;
+    cachedFile_ = std::move(file);
+}
+
+long RegistryStore::ReadFresh(const std::string& path, std::shared_ptr<const RegistryFile>& file,
+                              Identity& identity) {
+    // Not blocking, so that a FIFO in the file's place cannot hang the program.
+    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.Valid()) {
         if (errno == ENOENT) {
-            file = RegistryFile();
+            identity = Identity{};
+            file = std::make_shared<const RegistryFile>();
             return ERROR_SUCCESS;
         }
         return FromErrno(errno);
     }
-    std::string text;
-    if (!ReadAll(fd.Get(), text)) {
+    struct stat status {};
+    if (fstat(fd.Get(), &status) != 0) {
         return FromErrno(errno);
     }
-    std::optional<RegistryFile> parsed = RegistryFile::Parse(text);
+    if (!S_ISREG(status.st_mode)) {
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    identity = IdentityOf(status);
+    std::string bytes;
+    if (!ReadAll(fd.Get(), bytes)) {
+        return FromErrno(errno);
+    }
+    std::string error;
+    std::optional<RegistryFile> parsed = RegistryFile::Parse(bytes, &error);
     if (!parsed) {
+        // The programs only say that the record cannot be loaded; whoever
+        // looks into it needs the place.
+        if (reportedBroken_ != identity) {
+            std::fprintf(stderr, "%s: %s: the registry file cannot be read and is left as it is\n",
+                         path.c_str(), error.c_str());
+            reportedBroken_ = identity;
+        }
         return ERROR_BADDB;
     }
-    file = std::move(*parsed);
+    file = std::make_shared<const RegistryFile>(std::move(*parsed));
     return ERROR_SUCCESS;
 }
 
-// Writes a sibling of `path` and renames it over `path`, so that a crash
-// leaves either the old or the new file.
-long ReplaceFile(const std::string& path, const std::string& text) {
-    const fs::path folder = FolderOf(path);
-    std::string temporary =
-        (folder / ("." + fs::path(path).filename().string() + ".XXXXXX")).string();
-    FileDescriptor fd(mkstemp(temporary.data()));
-    if (!fd.Valid()) {
+long RegistryStore::Read(std::shared_ptr<const RegistryFile>& file) {
+    const std::string path = ResolvedPath(path_);
+    Identity now;
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0) {
+        now = IdentityOf(status);
+    } else if (errno != ENOENT) {
         return FromErrno(errno);
     }
-    struct stat old {};
-    const bool existed = stat(path.c_str(), &old) == 0;
-    bool ok = fchmod(fd.Get(), existed ? old.st_mode & 07777 : 0644) == 0;
-    if (ok && existed && geteuid() == 0 && fchown(fd.Get(), old.st_uid, old.st_gid) != 0) {
-        ok = false;
+    if (cachedIdentity_ == now) {
+        if (cachedResult_ == ERROR_SUCCESS) {
+            file = cachedFile_;
+        }
+        return cachedResult_;
     }
-    ok = ok && WriteAll(fd.Get(), text) && fsync(fd.Get()) == 0;
-    const int error = errno;
-    if (close(fd.Release()) != 0 && ok) {
-        ok = false;
+    std::shared_ptr<const RegistryFile> fresh;
+    Identity identity;
+    const long result = ReadFresh(path, fresh, identity);
+    if (result == ERROR_SUCCESS || result == ERROR_BADDB) {
+        Remember(identity, result, fresh);
     }
-    if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
-        const long result = FromErrno(ok ? errno : error);
-        unlink(temporary.c_str());
-        return result;
+    if (result == ERROR_SUCCESS) {
+        file = std::move(fresh);
     }
-    // The rename itself must reach the disk too.
-    FileDescriptor folderFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderFd.Valid()) {
-        fsync(folderFd.Get());
-    }
-    return ERROR_SUCCESS;
-}
-
-}  // namespace
-
-long RegistryStore::Read(RegistryFile& file) const {
-    return ReadFile(ResolvedPath(path_), file);
+    return result;
 }
 
 long RegistryStore::CheckWritable() const {
@@ -232,21 +247,36 @@ long RegistryStore::Update(const std::function<long(RegistryFile& file, bool& wr
         }
     }
 
+    files::RemoveDeadTemporaries(path);
+
     // Only now is the content the one this change applies to.
-    RegistryFile file;
-    if (const long read = ReadFile(path, file); read != ERROR_SUCCESS) {
+    std::shared_ptr<const RegistryFile> current;
+    Identity identity;
+    if (const long read = ReadFresh(path, current, identity); read != ERROR_SUCCESS) {
+        if (read == ERROR_BADDB) {
+            Remember(identity, read, nullptr);
+        }
         return read;
     }
-    if (fs::exists(path, error)) {
+    if (identity.Exists) {
         if (const long writable = CheckEntryWritable(path, false); writable != ERROR_SUCCESS) {
             return writable;
         }
     }
+    auto file = std::make_shared<RegistryFile>(*current);
     bool write = true;
-    if (const long result = change(file, write); result != ERROR_SUCCESS || !write) {
+    if (const long result = change(*file, write); result != ERROR_SUCCESS || !write) {
+        Remember(identity, ERROR_SUCCESS, std::move(current));
         return result;
     }
-    return ReplaceFile(path, file.Serialise());
+    struct stat written {};
+    const int replaced = files::ReplaceFile(path, file->Serialise(),
+                                            files::ReplaceOptions{0644, true, true}, &written);
+    if (replaced != 0) {
+        return FromErrno(replaced);
+    }
+    Remember(IdentityOf(written), ERROR_SUCCESS, std::move(file));
+    return ERROR_SUCCESS;
 }
 
 }  // namespace platform::registry

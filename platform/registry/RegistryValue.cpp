@@ -4,6 +4,7 @@
 
 #include "platform/HexDigits.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryFile.h"
 
 namespace platform::registry {
 
@@ -21,6 +22,11 @@ std::string_view TrimRight(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
+}
+
+// regedit takes the type words in any letter case.
+bool StartsWithWord(std::string_view text, std::string_view word) {
+    return text.size() >= word.size() && EqualsIgnoringCase(text.substr(0, word.size()), word);
 }
 
 void SkipBlanks(std::string_view& text) {
@@ -218,7 +224,7 @@ ValueLineResult ParseValueLine(std::string_view line, std::string& name, Registr
         value.Data.push_back(0);
         return ValueLineResult::Parsed;
     }
-    if (rest.starts_with("dword:")) {
+    if (StartsWithWord(rest, "dword:")) {
         std::uint32_t number = 0;
         if (!ParseHexNumber(rest.substr(6), number)) {
             return ValueLineResult::Invalid;
@@ -229,7 +235,7 @@ ValueLineResult ParseValueLine(std::string_view line, std::string& name, Registr
                       static_cast<std::uint8_t>(number >> 24)};
         return ValueLineResult::Parsed;
     }
-    if (rest.starts_with("hex")) {
+    if (StartsWithWord(rest, "hex")) {
         rest.remove_prefix(3);
         std::uint32_t type = REG_BINARY;
         if (!rest.empty() && rest.front() == '(') {

@@ -1,6 +1,10 @@
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <fcntl.h>
 
 #include <chrono>
 #include <thread>
@@ -37,6 +41,11 @@ protected:
             "XDG_CONFIG_HOME=" + dir.File("config"),
             "XDG_DATA_DIRS=" + dir.File("no-data"),
         };
+        for (const std::string& entry : environment) {
+            const std::string key = entry.substr(0, entry.find('=') + 1);
+            std::erase_if(env, [&](const std::string& e) { return e.starts_with(key); });
+            env.push_back(entry);
+        }
         std::vector<std::string> args = {AUTOAPPLY_BINARY};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -45,9 +54,15 @@ protected:
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
+        // Standard error goes to a file the test can read.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, dir.File("stderr").c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
         pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, AUTOAPPLY_BINARY, nullptr, nullptr, argv.data(), envp.data()),
+        EXPECT_EQ(posix_spawn(&pid, AUTOAPPLY_BINARY, &actions, nullptr, argv.data(), envp.data()),
                   0);
+        posix_spawn_file_actions_destroy(&actions);
         started.push_back(pid);
         return pid;
     }
@@ -78,10 +93,12 @@ protected:
 
     std::string Session() { return ReadText(dir.File("session/double-click")); }
     std::string Boxes() { return ReadText(dir.File("boxes")); }
+    std::string Errors() { return ReadText(dir.File("stderr")); }
     std::string GnomeKeyfile() { return ReadText(dir.File("config/glib-2.0/settings/keyfile")); }
 
     bool haveSchema = false;
     std::vector<pid_t> started;
+    std::vector<std::string> environment;  // entries that replace or add to Launch's
 };
 
 TEST_F(AutoapplyProgram, WithoutArgumentsAppliesTheStoredValuesAndEndsAfterAboutASecond) {
@@ -115,6 +132,39 @@ TEST_F(AutoapplyProgram, GnomesKeyHoldsTheTimeWhereTheDesktopHasIt) {
     EXPECT_NE(keyfile.find("[org/gnome/desktop/peripherals/mouse]"), std::string::npos) << keyfile;
     EXPECT_NE(keyfile.find("double-click=650"), std::string::npos) << keyfile;
     EXPECT_EQ(Boxes().find("box\t"), std::string::npos) << Boxes();
+}
+
+// GNOME's schema installed, but no session bus: dconf cannot store the time
+// and no GNOME runs to read it, so the session store is the place.
+TEST_F(AutoapplyProgram, WithoutASessionBusTheSessionStoreTakesTheTimeAndNothingIsReported) {
+    if (!haveSchema) {
+        GTEST_SKIP() << "glib-compile-schemas is not installed (Debian: libglib2.0-bin)";
+    }
+    StoreSettings(650, 10, 12);
+    // Without the dconf module GSettings falls back to its memory backend,
+    // which no other program reads either.
+    environment = {"GSETTINGS_BACKEND=dconf"};
+    std::filesystem::create_directories(dir.File("session"));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watch, dir.File("session").c_str(), IN_MOVED_TO), 0);
+
+    ASSERT_EQ(WaitFor(Launch({}), 20s), 0);
+    EXPECT_EQ(Boxes().find("box\t"), std::string::npos) << Boxes();
+    EXPECT_NE(Session().find("DoubleClickTime=650\n"), std::string::npos) << Session();
+    EXPECT_NE(Session().find("DoubleClickWidth=10\n"), std::string::npos) << Session();
+
+    // One apply, one new session file, so a watching program follows it once.
+    int replaced = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            replaced += event->len > 0 && std::string(event->name) == "double-click" ? 1 : 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    close(watch);
+    EXPECT_EQ(replaced, 1);
 }
 
 TEST_F(AutoapplyProgram, TheEditorStaysUntilItIsEndedAndAppliesNothingByItself) {
@@ -175,6 +225,56 @@ TEST_F(AutoapplyProgram, WithoutTheInstallationRecordItSaysSoAndEnds) {
         << Boxes();
     EXPECT_EQ(Session(), "");
     EXPECT_FALSE(std::filesystem::exists(registry.Locations().UserFile));
+}
+
+TEST_F(AutoapplyProgram, AnUnreadableRegistryFileIsNamedWithItsLineAndNotTouched) {
+    const std::string machine = registry.Locations().MachineFile;
+    std::string text = ReadText(machine);
+    text += "\"Broken\"=dword:\n";
+    std::ofstream(machine, std::ios::binary) << text;
+    const std::size_t line = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+
+    EXPECT_EQ(WaitFor(Launch({}), 20s), 1);
+    EXPECT_NE(
+        Boxes().find("box\tTactilis Autoload\tFail to load data from Register File!\t4112\t1"),
+        std::string::npos)
+        << Boxes();
+    const std::string where = machine + ": line " + std::to_string(line) + ": ";
+    EXPECT_NE(Errors().find(where), std::string::npos) << Errors();
+    EXPECT_EQ(ReadText(machine), text);
+}
+
+// A limit on file size makes the write to the installation key fail; the
+// program goes on as after any failed save and leaves the file as it was.
+TEST_F(AutoapplyProgram, AFileSizeLimitFailsTheSaveAndTheProgramLivesOn) {
+    // No values stored: the defaults are applied and then saved, which must write.
+    const std::string machine = registry.Locations().MachineFile;
+    {
+        std::ofstream out(machine, std::ios::binary | std::ios::app);
+        for (int i = 0; i < 200; ++i) {
+            out << "; a comment that makes the file larger than the limit\n";
+        }
+    }
+    const std::string before = ReadText(machine);
+    ASSERT_GT(before.size(), 8192u);
+    // Set for the child only: the limit is inherited at the start and the
+    // test itself writes nothing meanwhile.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const rlimit limit{8192, old.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const pid_t pid = Launch({});
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+
+    EXPECT_EQ(WaitFor(pid, 20s), 0);
+    EXPECT_EQ(Boxes().find("box\t"), std::string::npos) << Boxes();
+    EXPECT_NE(Session().find("DoubleClickTime=500"), std::string::npos) << Session();
+    EXPECT_EQ(MouseText("DoubleClickSpeed"), std::string("500", 4));
+    EXPECT_EQ(ReadText(machine), before);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << entry.path();
+    }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/TitleStyle.h"
+#include "support/CommaDecimalLocale.h"
 
 using common::PaletteColour;
 using common::ParseTitleStyle;
@@ -28,8 +30,7 @@ inline void PrintTo(const StyleCase& c, std::ostream* os) {
 
 class ParseTitleStyleTest : public ::testing::TestWithParam<StyleCase> {};
 
-TEST_P(ParseTitleStyleTest, ReadsEachFieldByPosition) {
-    const StyleCase& c = GetParam();
+void ExpectStyle(const StyleCase& c) {
     const std::optional<TitleStyle> style = ParseTitleStyle(c.code);
     ASSERT_TRUE(style.has_value()) << c.code;
     EXPECT_EQ(style->Family, c.family) << c.code;
@@ -40,24 +41,40 @@ TEST_P(ParseTitleStyleTest, ReadsEachFieldByPosition) {
     EXPECT_EQ(style->SystemColour, c.systemColour) << c.code;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, ParseTitleStyleTest,
-    ::testing::Values(
-        StyleCase{"13200912", "Times New Roman", true, true, 20, 9, 12},
-        StyleCase{"20000000", "Arial", false, false, 0, 0, 0},
-        StyleCase{"31240000", std::nullopt, true, false, 24, 0, 0},
-        StyleCase{"02100000", std::nullopt, false, true, 10, 0, 0},
-        StyleCase{"1 2 9 12", "Times New Roman", false, false, 2, 9, 12},  // spaces ignored
-        StyleCase{"14 9 9 9", "Times New Roman", false, false, 9, 9, 9},   // 4 is no style
-        StyleCase{"1xab!!zz", "Times New Roman", false, false, 0, 0, 0},   // letters read 0
-        StyleCase{"1016-1 7", "Times New Roman", false, false, 16, -1, 7},
-        StyleCase{"10201699", "Times New Roman", false, false, 20, 16, 99},
-        StyleCase{"132009.5", "Times New Roman", true, true, 20, 9, 0},  // .5 rounds to even 0
-        StyleCase{"13200912 and more", "Times New Roman", true, true, 20, 9, 12},
-        // Characters, not bytes: "é" is one position.
-        StyleCase{"\xC3\xA9"
-                  "3200912",
-                  std::nullopt, true, true, 20, 9, 12}));
+TEST_P(ParseTitleStyleTest, ReadsEachFieldByPosition) {
+    ExpectStyle(GetParam());
+}
+
+const std::vector<StyleCase> Codes = {
+    StyleCase{"13200912", "Times New Roman", true, true, 20, 9, 12},
+    StyleCase{"20000000", "Arial", false, false, 0, 0, 0},
+    StyleCase{"31240000", std::nullopt, true, false, 24, 0, 0},
+    StyleCase{"02100000", std::nullopt, false, true, 10, 0, 0},
+    StyleCase{"1 2 9 12", "Times New Roman", false, false, 2, 9, 12},  // spaces ignored
+    StyleCase{"14 9 9 9", "Times New Roman", false, false, 9, 9, 9},   // 4 is no style
+    StyleCase{"1xab!!zz", "Times New Roman", false, false, 0, 0, 0},   // letters read 0
+    StyleCase{"1016-1 7", "Times New Roman", false, false, 16, -1, 7},
+    StyleCase{"10201699", "Times New Roman", false, false, 20, 16, 99},
+    StyleCase{"132009.5", "Times New Roman", true, true, 20, 9, 0},   // .5 rounds to even 0
+    StyleCase{"1 .9.9.9", "Times New Roman", false, false, 1, 1, 1},  // .9 rounds to 1
+    StyleCase{"13200912 and more", "Times New Roman", true, true, 20, 9, 12},
+    // Characters, not bytes: "é" is one position.
+    StyleCase{"\xC3\xA9"
+              "3200912",
+              std::nullopt, true, true, 20, 9, 12}};
+
+INSTANTIATE_TEST_SUITE_P(Codes, ParseTitleStyleTest, ::testing::ValuesIn(Codes));
+
+// The codes are written with a decimal point wherever the desktop runs.
+TEST(ParseTitleStyle, EveryCodeReadsTheSameUnderADecimalComma) {
+    const CommaDecimalLocale comma;
+    if (!comma.Active()) {
+        GTEST_SKIP() << comma.Why();
+    }
+    for (const StyleCase& c : Codes) {
+        ExpectStyle(c);
+    }
+}
 
 TEST(ParseTitleStyle, ShorterThanEightCharactersLeavesTheDesign) {
     EXPECT_FALSE(ParseTitleStyle("1320091").has_value());

@@ -152,4 +152,32 @@ TEST_F(InstallRecordTest, WrittenCalibrationModeReadsBack) {
     EXPECT_EQ(later.CalibrationMode, 1);
 }
 
+// As regedit exports: UTF-16LE with its byte-order mark and CRLF line ends.
+std::string AsRegeditExport(const std::string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : text) {
+        if (c == '\n') {
+            bytes += std::string("\r\0", 2);
+        }
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+TEST_F(InstallRecordTest, ARegeditExportIsLoadedAndKeepsItsFormWhenWritten) {
+    const std::string exported =
+        Header + Key + FirstFive + HardwareId + "\"CalibrationMode\"=dword:00000000\n\n";
+    WriteMachineFile(AsRegeditExport(exported));
+    ASSERT_TRUE(common::LoadInstallRecord(installation_));
+    EXPECT_EQ(installation_.Record.VenderStyle, "1 3 20 09 12");
+    EXPECT_EQ(installation_.Record.HardwareID, "HID\\VID_16FD&PID_5453");
+
+    installation_.CalibrationMode = 1;
+    ASSERT_TRUE(common::WriteCalibrationMode(installation_));
+    std::string expected = exported;
+    expected.replace(expected.find("dword:00000000"), 14, "dword:00000001");
+    EXPECT_EQ(ReadText(MachineFile()), AsRegeditExport(expected));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -21,7 +23,7 @@ std::string ReadText(const std::string& path) {
 // A desktop with a place for the time that takes what lies in its range.
 class FakeDesktop : public DesktopMouse {
 public:
-    bool HasDoubleClickTime() const override { return true; }
+    bool HasDoubleClickTime() const override { return reachable; }
     std::optional<std::int32_t> DoubleClickTime() const override { return time; }
     bool SetDoubleClickTime(std::int32_t milliseconds) override {
         ++sets;
@@ -35,6 +37,7 @@ public:
     std::int32_t lowest = 100;
     std::int32_t highest = 2500;
     int sets = 0;
+    bool reachable = true;
 };
 
 class SessionStoreTest : public ::testing::Test {
@@ -169,7 +172,9 @@ TEST_F(LiveDoubleClickTest, WithoutASessionFolderOnlyTheDesktopsTimeCanBeLive) {
     EXPECT_EQ(nowhere.GetDoubleClickTime(), 500);
 }
 
-TEST_F(LiveDoubleClickTest, TheDesktopsRefusalFailsTheCallAndKeepsTheSessionsTime) {
+// Under a desktop with a place for the time, that place decides whether the
+// time is live; the session store takes it all the same.
+TEST_F(LiveDoubleClickTest, TheDesktopsRefusalFailsTheTimeAndTheSessionStoreStillTakesIt) {
     FakeDesktop desktop;
     SessionDoubleClick live(SessionStore(file), &desktop);
     ASSERT_TRUE(Set(live, SPI_SETDOUBLECLICKTIME, 300));
@@ -178,7 +183,8 @@ TEST_F(LiveDoubleClickTest, TheDesktopsRefusalFailsTheCallAndKeepsTheSessionsTim
 
     EXPECT_FALSE(Set(live, SPI_SETDOUBLECLICKTIME, 3000));
     EXPECT_EQ(desktop.time, 300);
-    EXPECT_EQ(SessionStore(file).Read("DoubleClickTime"), 300);
+    EXPECT_EQ(SessionStore(file).Read("DoubleClickTime"), 3000);
+    EXPECT_EQ(live.GetDoubleClickTime(), 300);
 
     // The desktop's own change is what is live.
     desktop.time = 800;
@@ -187,6 +193,77 @@ TEST_F(LiveDoubleClickTest, TheDesktopsRefusalFailsTheCallAndKeepsTheSessionsTim
     const int sets = desktop.sets;
     ASSERT_TRUE(Set(live, SPI_SETDOUBLECLKWIDTH, 9));
     EXPECT_EQ(desktop.sets, sets);
+}
+
+// Where the running desktop has no place for the time, the session store is
+// the place, also when a desktop's settings are installed.
+TEST_F(LiveDoubleClickTest, WithoutADesktopPlaceTheSessionStoreMakesTheTimeLive) {
+    FakeDesktop unreachable;
+    unreachable.reachable = false;
+    SessionDoubleClick live(SessionStore(file), &unreachable);
+    ASSERT_TRUE(Set(live, SPI_SETDOUBLECLICKTIME, 700));
+    EXPECT_EQ(live.GetDoubleClickTime(), 700);
+    EXPECT_EQ(unreachable.sets, 0);
+    EXPECT_EQ(live.SetDoubleClick({1, 2, 650}, SPIF_SENDCHANGE).Time, true);
+    EXPECT_EQ(live.GetDoubleClickTime(), 650);
+}
+
+// The renames of the session file into its folder, as a watching program sees them.
+class FileReplacements {
+public:
+    explicit FileReplacements(const std::filesystem::path& folder)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        std::filesystem::create_directories(folder);
+        inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO);
+    }
+    ~FileReplacements() { close(fd_); }
+    // How many times `name` appeared since the last call.
+    int Count(const std::string& name) {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = read(fd_, buffer, sizeof buffer);
+            if (got <= 0) {
+                return count;
+            }
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                count += event->len > 0 && name == event->name ? 1 : 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int fd_;
+};
+
+TEST_F(LiveDoubleClickTest, AChangeOfAllThreeIsOneNewSessionFile) {
+    FakeDesktop desktop;
+    SessionDoubleClick live(SessionStore(file), &desktop);
+    FileReplacements replacements(dir.Path() / "run");
+
+    DoubleClickTaken taken = live.SetDoubleClick({10, 12, 450}, SPIF_SENDCHANGE);
+    EXPECT_TRUE(taken.Width && taken.Height && taken.Time);
+    EXPECT_EQ(replacements.Count("double-click"), 1);
+    EXPECT_EQ(ReadText(file), "DoubleClickHeight=12\nDoubleClickTime=450\nDoubleClickWidth=10\n");
+    EXPECT_EQ(desktop.time, 450);
+
+    // What no desktop could use stays out; the rest still goes in one write.
+    taken = live.SetDoubleClick({-1, 7, 3000}, SPIF_SENDCHANGE);
+    EXPECT_FALSE(taken.Width);
+    EXPECT_TRUE(taken.Height);
+    EXPECT_FALSE(taken.Time);  // the desktop refuses 3000
+    EXPECT_EQ(replacements.Count("double-click"), 1);
+    EXPECT_EQ(live.GetSystemMetrics(SM_CXDOUBLECLK), 10);
+    EXPECT_EQ(live.GetSystemMetrics(SM_CYDOUBLECLK), 7);
+    EXPECT_EQ(SessionStore(file).Read("DoubleClickTime"), 3000);
+
+    // Without a session folder only the desktop's time can be live.
+    SessionDoubleClick nowhere(SessionStore(""), &desktop);
+    taken = nowhere.SetDoubleClick({10, 12, 600}, SPIF_SENDCHANGE);
+    EXPECT_FALSE(taken.Width || taken.Height);
+    EXPECT_TRUE(taken.Time);
 }
 
 }  // namespace

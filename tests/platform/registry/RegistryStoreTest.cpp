@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "RegistryFixture.h"
@@ -213,6 +216,125 @@ TEST_F(RegistryStore, ConcurrentWritersLoseNothing) {
     for (const auto& entry : fs::directory_iterator(dir_.Path())) {
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
     }
+}
+
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A writer that has made its temporary file, as every writer names it, and
+// holds it; killed, it leaves the file behind with no one holding it.
+pid_t StartWriter(const std::string& folder, int& ready) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        return -1;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::string name = folder + "/.machine.reg.tmp-" + std::to_string(getpid()) + "-XXXXXX";
+        const int fd = mkstemp(name.data());
+        const bool ok = fd >= 0 && flock(fd, LOCK_EX) == 0 && write(fd, "Windows", 7) == 7;
+        [[maybe_unused]] const ssize_t told = write(pipeFds[1], ok ? "1" : "0", 1);
+        pause();
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    ready = pipeFds[0];
+    return pid;
+}
+
+// Ends the writer however the test ends.
+struct Reaped {
+    pid_t Pid;
+    ~Reaped() { Reap(); }
+    void Reap() {
+        if (Pid > 0) {
+            kill(Pid, SIGKILL);
+            waitpid(Pid, nullptr, 0);
+            Pid = -1;
+        }
+    }
+};
+
+TEST_F(RegistryStore, AWriteRemovesWhatKilledWritersLeftAndKeepsWorkingOnesFiles) {
+    WriteText(MachineFile(), ExistingFile);
+    // Files that only look alike are none of ours.
+    for (const char* name : {".machine.reg.backup", "machine.reg.old", ".machine.reg.tmp-x-abcdef",
+                             ".user.reg.tmp-1-abcdef"}) {
+        WriteText(dir_.File(name), "keep");
+    }
+    const std::vector<std::string> before = FolderEntries(dir_.Path());
+
+    int readyKilled = -1;
+    int readyWorking = -1;
+    const pid_t killed = StartWriter(dir_.Path().string(), readyKilled);
+    const pid_t working = StartWriter(dir_.Path().string(), readyWorking);
+    Reaped killedWriter{killed};
+    Reaped workingWriter{working};
+    ASSERT_GT(killed, 0);
+    ASSERT_GT(working, 0);
+    for (const int ready : {readyKilled, readyWorking}) {
+        char ok = 0;
+        ASSERT_EQ(read(ready, &ok, 1), 1);
+        ASSERT_EQ(ok, '1');
+        close(ready);
+    }
+    killedWriter.Reap();
+    ASSERT_EQ(FolderEntries(dir_.Path()).size(), before.size() + 2);
+
+    const HKEY key = Open("SOFTWARE\\Other");
+    ASSERT_EQ(Set(key, "x", REG_DWORD, Dword500), ERROR_SUCCESS);
+    std::vector<std::string> after = FolderEntries(dir_.Path());
+    std::vector<std::string> expected = before;
+    expected.push_back(".machine.reg.tmp-" + std::to_string(working) + "-");
+    expected.push_back("machine.reg.lock");
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(after.size(), expected.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_TRUE(after[i].starts_with(expected[i])) << after[i] << " for " << expected[i];
+    }
+
+    workingWriter.Reap();
+    ASSERT_EQ(Set(key, "x", REG_DWORD, {1, 0, 0, 0}), ERROR_SUCCESS);
+    std::erase(expected, ".machine.reg.tmp-" + std::to_string(working) + "-");
+    EXPECT_EQ(FolderEntries(dir_.Path()), expected);
+}
+
+// Under a limit on file size a write fails like any other, once the signal
+// that would end the program is ignored: the file stays, no temporary is left.
+TEST_F(RegistryStore, AWriteOverTheFileSizeLimitFailsAndChangesNothing) {
+    std::string large = ExistingFile;
+    for (int i = 0; i < 200; ++i) {
+        large += "; padding padding padding padding padding padding\n";
+    }
+    WriteText(MachineFile(), large);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            _exit(2);
+        }
+        Registry limited(registry_.Locations());
+        HKEY key = 0;
+        const std::uint8_t data[4] = {1, 0, 0, 0};
+        const bool opened =
+            limited.RegCreateKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Other", key) == ERROR_SUCCESS;
+        const long written = limited.RegSetValueEx(key, "x", REG_DWORD, data, 4);
+        _exit(opened && written == ERROR_REGISTRY_IO_FAILED ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadText(MachineFile()), large);
+    EXPECT_EQ(FolderEntries(dir_.Path()),
+              (std::vector<std::string>{"machine.reg", "machine.reg.lock"}));
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+// The real ctlpanel follows a change of the session's double-click time while
+// it runs: a double-click on the device list validates the controller only
+// when the two clicks fall within the time live at that moment.
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "ProgramFixture.h"
+#include "platform/desktop/LiveDoubleClick.h"
+#include "support/XClient.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using program_test::ReadAll;
+
+// The device dialog and the main window at 15 twips to the pixel.
+constexpr int DialogWidth = 6645 / 15, DialogHeight = 5445 / 15;
+constexpr int MainWidth = 6645 / 15, MainHeight = 4920 / 15;
+
+class DoubleClickTimeTest : public program_test::ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        std::ofstream(dir.File("bus.ini")) << "[controller]\nport = 1-1\n";
+    }
+
+    bool OnlyShown(XClient& x, int width, int height, std::chrono::milliseconds timeout) {
+        return XClient::WaitUntil(
+            [&] {
+                const std::vector<XClient::Window> shown = x.Shown();
+                return shown.size() == 1 && shown[0].width == width && shown[0].height == height;
+            },
+            timeout);
+    }
+
+    // Two clicks on the controller's line, `gap` apart.
+    void ClickTwice(XClient& x, const XClient::Window& dialog, std::chrono::milliseconds gap) {
+        x.Click(dialog, 960 / 15 + 40, 2340 / 15 + 8);
+        std::this_thread::sleep_for(gap);
+        x.Click(dialog, 960 / 15 + 40, 2340 / 15 + 8);
+    }
+};
+
+TEST_P(DoubleClickTimeTest, ADoubleClickGoesByTheTimeLiveWhenItIsMade) {
+    platform::desktop::SessionDoubleClick session(
+        platform::desktop::SessionStore(dir.File("double-click")), nullptr);
+    ASSERT_TRUE(session.SetDoubleClick({4, 4, 200}, platform::desktop::SPIF_SENDCHANGE).Time);
+    // GNOME's key, should the machine have it, stays out of this.
+    Start({{"TOUCHSCREEN_SIM", dir.File("bus.ini")}, {"GSETTINGS_BACKEND", "memory"}});
+    XClient x(Display());
+    ASSERT_TRUE(x.Connected());
+    ASSERT_TRUE(OnlyShown(x, DialogWidth, DialogHeight, 20s)) << ReadAll(dir.File("boxes"));
+    const XClient::Window dialog = x.Shown()[0];
+    x.Focus(dialog);
+
+    // 550 ms apart is two clicks under a time of 200 ms...
+    ClickTwice(x, dialog, 550ms);
+    EXPECT_FALSE(OnlyShown(x, MainWidth, MainHeight, 1500ms)) << "validated by two clicks";
+
+    // ...and a double-click once autoapply has made the time 900 ms.
+    ASSERT_TRUE(session.SetDoubleClick({4, 4, 900}, platform::desktop::SPIF_SENDCHANGE).Time);
+    std::this_thread::sleep_for(1s);
+    ClickTwice(x, dialog, 550ms);
+    EXPECT_TRUE(OnlyShown(x, MainWidth, MainHeight, 5s)) << "the double-click did not validate";
+    EXPECT_EQ(ReadAll(dir.File("boxes")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, DoubleClickTimeTest, program_test::BothSessions,
+                         program_test::SessionParamName);
+
+}  // namespace
