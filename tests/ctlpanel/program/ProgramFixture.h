@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "packaging/InstallRecordTemplate.h"
 #include "support/TempDir.h"
 #include "support/XClient.h"
 #include "support/Xvfb.h"
@@ -75,15 +76,9 @@ protected:
         if (!session->Ready()) {
             GTEST_SKIP() << session->Failure();
         }
-        std::ofstream(dir.File("machine.reg"))
-            << "Windows Registry Editor Version 5.00\n\n"
-               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Morvane\\TouchScreen\\Ulvin]\n"
-               "\"VenderName\"=\"Ulvin Systems\"\n\"VenderStyle\"=\"13200912\"\n"
-               "\"InstallPath\"=\""
-            << dir.Path().string()
-            << "\"\n"
-               "\"WindowsPath\"=\"/\"\n\"SystemPath\"=\"/usr/lib\"\n"
-               "\"HardwareID\"=\"HID\\\\VID_16FD&PID_5453\"\n";
+        // The record the install step writes, so that what a fresh install
+        // gets is what these tests run on.
+        std::ofstream(dir.File("machine.reg")) << packaging::InstallRecordText(dir.Path().string());
     }
     void TearDown() override {
         for (pid_t pid : started) {
