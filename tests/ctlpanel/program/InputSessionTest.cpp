@@ -20,24 +20,12 @@
 namespace {
 
 using namespace std::chrono_literals;
-using program_test::ReadAll;
 
-// X key symbols.
-constexpr std::uint32_t Alt = 0xffe9, Control = 0xffe3, Tab = 0xff09, Return = 0xff0d,
-                        Escape = 0xff1b, Home = 0xff50, Left = 0xff51, Up = 0xff52, Right = 0xff53,
-                        Down = 0xff54, PageUp = 0xff55, PageDown = 0xff56, End = 0xff57,
-                        Space = 0x20;
+using namespace program_test;
 
-// Twips to this server's pixels (15 a pixel).
-constexpr int Px(int twips) {
-    return twips / 15;
-}
-
-struct Size {
-    int width, height;
-};
-constexpr Size DeviceDialog{Px(6645), Px(5445)}, MainWindow{Px(6645), Px(4920)},
-    PowerSave{Px(6615), Px(5445)};
+// X key symbols the fixture does not name.
+constexpr std::uint32_t Tab = 0xff09, Home = 0xff50, Left = 0xff51, Up = 0xff52, Right = 0xff53,
+                        Down = 0xff54, PageDown = 0xff56, End = 0xff57, Space = 0x20;
 
 // One controller whose power-down time is 9 (90 s), and corners touched for
 // a calibration, each held still for three samples, then lifted.
@@ -52,23 +40,6 @@ constexpr const char* Bus =
     "touch = 0 0 up\ntouch = 22 994 down\ntouch = 22 994 down\ntouch = 22 994 down\n"
     "touch = 0 0 up\n";
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::string Describe(const std::vector<XClient::Window>& windows) {
-    std::string text = std::to_string(windows.size()) + " window(s) shown:";
-    for (const XClient::Window& w : windows) {
-        text += " \"" + w.title + "\" " + std::to_string(w.width) + "x" + std::to_string(w.height);
-    }
-    return text;
-}
-
 // The sets the controller received whose command byte is this one.
 std::vector<std::string> Sets(const std::string& log, const std::string& command) {
     std::vector<std::string> found;
@@ -81,7 +52,7 @@ std::vector<std::string> Sets(const std::string& log, const std::string& command
     return found;
 }
 
-class InputSessionTest : public program_test::ProgramFixture {
+class InputSessionTest : public ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
@@ -109,22 +80,7 @@ protected:
 
     // The window of this size, once it is the only one shown.
     std::optional<XClient::Window> WaitForOnly(Size size, std::chrono::seconds timeout = 5s) {
-        std::optional<XClient::Window> found;
-        XClient::WaitUntil(
-            [&] {
-                const std::vector<XClient::Window> shown = client->Shown();
-                if (shown.size() == 1 && shown[0].width == size.width &&
-                    shown[0].height == size.height) {
-                    found = shown[0];
-                }
-                return found.has_value();
-            },
-            timeout);
-        if (!found) {
-            ADD_FAILURE() << "waiting for a window of " << size.width << "x" << size.height << "; "
-                          << Describe(client->Shown()) << "; boxes: " << ReadAll(dir.File("boxes"));
-        }
-        return found;
+        return ProgramFixture::WaitForOnly(*client, size, timeout);
     }
     std::optional<XClient::Window> Titled(const std::string& title) {
         for (const XClient::Window& w : client->Shown()) {
@@ -272,7 +228,6 @@ TEST_P(InputSessionTest, TheCalibrationQuestionWaitsForYesOrNoThroughEscAndAClos
     EXPECT_EQ(Sets(Log(), "01").size(), 1u) << Log();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, InputSessionTest, program_test::BothSessions,
-                         program_test::SessionParamName);
+INSTANTIATE_TEST_SUITE_P(Sessions, InputSessionTest, BothSessions, SessionParamName);
 
 }  // namespace

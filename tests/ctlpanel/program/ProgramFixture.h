@@ -30,6 +30,15 @@ inline std::string ReadAll(const std::string& path) {
     return s.str();
 }
 
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 enum class Program { Ctlpanel, Autoapply };
 
 // The windows are laid out in twips, 15 to a pixel on these servers.

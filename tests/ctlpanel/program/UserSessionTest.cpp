@@ -62,16 +62,8 @@ Bytes AsReadWith(std::uint8_t command,
     return bytes;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 using program_test::Describe;
+using program_test::Lines;
 
 // A white summary box with its text drawn, not the root's pattern nor an
 // empty box that shows before the window is painted.
