@@ -45,7 +45,7 @@ TEST(HorizontalScrollBar, TabReachesItLeftUpPageUpLowerItRightDownPageDownRaiseI
         {Qt::Key_Home, 0},   {Qt::Key_End, 64},  {Qt::Key_A, 32},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(QTest::toString(QKeySequence(c.key).toString()));
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         w.bar->setValue(32);
         QTest::keyClick(w.bar, c.key);
         EXPECT_EQ(w.bar->value(), c.after);
