@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Xvfb.h"
+
 extern char** environ;
 
 namespace {
@@ -41,47 +43,6 @@ struct Program {
 struct Sample {
     double Milliseconds;
     double PeakKilobytes;
-};
-
-// A private X server on the first free display number, 1024 x 768 at 96 dpi.
-class PrivateDisplay {
-public:
-    PrivateDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-                   "1024x768x24", "-dpi", "96", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        pollfd p{fds[0], POLLIN, 0};
-        std::string number;
-        char c = 0;
-        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty()) {
-            name_ = ":" + number;
-        }
-    }
-    ~PrivateDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& Name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
 };
 
 // Told by the server of every window mapped on the root.
@@ -220,16 +181,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [--rounds N] MINIMAL NAME=PROGRAM...\n", argv[0]);
         return 2;
     }
-    PrivateDisplay display;
-    if (display.Name().empty()) {
+    Xvfb display(1024, 768, 96);
+    if (display.Display().empty()) {
         std::fprintf(stderr, "no Xvfb\n");
         return 1;
     }
-    setenv("DISPLAY", display.Name().c_str(), 1);
+    setenv("DISPLAY", display.Display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    MapWatcher watcher(display.Name());
+    MapWatcher watcher(display.Display());
     if (!watcher.Ok()) {
-        std::fprintf(stderr, "cannot watch %s\n", display.Name().c_str());
+        std::fprintf(stderr, "cannot watch %s\n", display.Display().c_str());
         return 1;
     }
 

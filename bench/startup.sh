@@ -10,7 +10,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$here/build/default}"
 rounds="${2:-21}"
 for program in bench/bench_startup bench/bench_minimal_window ctlpanel/ctlpanel \
-               autoapply/autoapply; do
+               autoapply/autoapply touchscreen-install-record; do
     if [[ ! -x "$build/$program" ]]; then
         echo "missing $build/$program: build first (cmake --build --preset default)" >&2
         exit 1
@@ -27,17 +27,8 @@ export TOUCHSCREEN_SESSION_DIR="$world/session"
 export XDG_RUNTIME_DIR="$world/session"
 export TOUCHSCREEN_BOXES="$world/boxes"
 unset TOUCHSCREEN_SIM TOUCHSCREEN_SIM_LOG TOUCHSCREEN_SIM_CONTROL
-cat >"$TOUCHSCREEN_MACHINE_REGISTRY" <<REG
-Windows Registry Editor Version 5.00
-
-[HKEY_LOCAL_MACHINE\\SOFTWARE\\Morvane\\TouchScreen\\Ulvin]
-"VenderName"="Morvane"
-"VenderStyle"="13200912"
-"InstallPath"="$world/data"
-"WindowsPath"="/"
-"SystemPath"="/usr/lib"
-"HardwareID"="HID\\\\VID_16FD&PID_5453"
-REG
+# The record the install step writes.
+"$build/touchscreen-install-record" "$TOUCHSCREEN_MACHINE_REGISTRY" "$world/data"
 
 exec "$build/bench/bench_startup" --rounds "$rounds" "$build/bench/bench_minimal_window" \
     "ctlpanel=$build/ctlpanel/ctlpanel" "autoapply=$build/autoapply/autoapply"

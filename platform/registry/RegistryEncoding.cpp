@@ -42,9 +42,9 @@ void AppendUtf16(std::string& out, std::uint32_t code) {
     unit(0xDC00 | (code & 0x3FF));
 }
 
-// One code point from UTF-8; a byte that starts no valid sequence reads as
-// U+FFFD and is skipped alone.
-std::uint32_t NextUtf8(std::string_view text, std::size_t& i) {
+// One code point from UTF-8 at `i`, which moves past it; null, with `i`
+// unmoved, where no valid sequence starts.
+std::optional<std::uint32_t> DecodeUtf8At(std::string_view text, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(text[i]);
     std::size_t length = 0;
     std::uint32_t code = 0;
@@ -63,24 +63,30 @@ std::uint32_t NextUtf8(std::string_view text, std::size_t& i) {
         code = lead & 0x07u;
     }
     if (length == 0 || i + length > text.size()) {
-        ++i;
-        return 0xFFFD;
+        return std::nullopt;
     }
     for (std::size_t k = 1; k < length; ++k) {
         const auto next = static_cast<unsigned char>(text[i + k]);
         if ((next & 0xC0u) != 0x80u) {
-            ++i;
-            return 0xFFFD;
+            return std::nullopt;
         }
         code = code << 6 | (next & 0x3Fu);
     }
     const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
     if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
+        return std::nullopt;
     }
     i += length;
     return code;
+}
+
+// A byte that starts no valid sequence reads as U+FFFD and is skipped alone.
+std::uint32_t NextUtf8(std::string_view text, std::size_t& i) {
+    if (const std::optional<std::uint32_t> code = DecodeUtf8At(text, i)) {
+        return *code;
+    }
+    ++i;
+    return 0xFFFD;
 }
 
 std::optional<std::string> DecodeUtf16Le(std::string_view bytes, std::size_t& line) {
@@ -160,6 +166,16 @@ std::string EncodeFileText(std::string_view text, const FileEncoding& encoding) 
         AppendUtf16(out, NextUtf8(text, i));
     }
     return out;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!DecodeUtf8At(text, i)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace platform::registry

@@ -23,4 +23,8 @@ std::optional<std::string> DecodeFileText(std::string_view bytes, FileEncoding& 
 // UTF-8 text back to the file's bytes, in `encoding`.
 std::string EncodeFileText(std::string_view text, const FileEncoding& encoding);
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// code points past U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
 }  // namespace platform::registry

@@ -14,21 +14,28 @@
 #include <string>
 #include <thread>
 
-// A private X server for one test, on the first free display number.
+// A private X server for one test, on the first free display number; at
+// the server's own resolution unless `dpi` names one.
 class Xvfb {
 public:
-    explicit Xvfb(int width = 640, int height = 480) {
+    explicit Xvfb(int width = 640, int height = 480, int dpi = 0) {
         int fds[2];
         if (pipe(fds) != 0) {
             return;
         }
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        const std::string resolution = std::to_string(dpi);
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-                   screen.c_str(), static_cast<char*>(nullptr));
+            if (dpi > 0) {
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen",
+                       "0", screen.c_str(), "-dpi", resolution.c_str(), static_cast<char*>(nullptr));
+            } else {
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen",
+                       "0", screen.c_str(), static_cast<char*>(nullptr));
+            }
             _exit(127);
         }
         close(fds[1]);

@@ -48,9 +48,9 @@ protected:
 };
 
 TEST_P(DoubleClickTimeTest, ADoubleClickGoesByTheTimeLiveWhenItIsMade) {
-    platform::desktop::SessionDoubleClick session(
+    platform::desktop::SessionDoubleClick store(
         platform::desktop::SessionStore(dir.File("double-click")), nullptr);
-    ASSERT_TRUE(session.SetDoubleClick({4, 4, 200}, platform::desktop::SPIF_SENDCHANGE).Time);
+    ASSERT_TRUE(store.SetDoubleClick({4, 4, 200}, platform::desktop::SPIF_SENDCHANGE).Time);
     // GNOME's key, should the machine have it, stays out of this.
     Start({{"TOUCHSCREEN_SIM", dir.File("bus.ini")}, {"GSETTINGS_BACKEND", "memory"}});
     XClient x(Display());
@@ -64,7 +64,7 @@ TEST_P(DoubleClickTimeTest, ADoubleClickGoesByTheTimeLiveWhenItIsMade) {
     EXPECT_FALSE(OnlyShown(x, MainWidth, MainHeight, 1500ms)) << "validated by two clicks";
 
     // ...and a double-click once autoapply has made the time 900 ms.
-    ASSERT_TRUE(session.SetDoubleClick({4, 4, 900}, platform::desktop::SPIF_SENDCHANGE).Time);
+    ASSERT_TRUE(store.SetDoubleClick({4, 4, 900}, platform::desktop::SPIF_SENDCHANGE).Time);
     std::this_thread::sleep_for(1s);
     ClickTwice(x, dialog, 550ms);
     EXPECT_TRUE(OnlyShown(x, MainWidth, MainHeight, 5s)) << "the double-click did not validate";

@@ -55,11 +55,11 @@ TEST(SimBusTest, FaultsRefuseWithTheirOwnErrors) {
     };
     const Case cases[] = {
         {"healthy", {}, true, 0, 0, 0, 0, 0},
-        {"open refused", {EACCES, 0, 0, 0, 0}, true, EACCES, EACCES, -1, -1, -1},
-        {"write refused", {0, EPERM, 0, 0, 0}, true, 0, EPERM, 0, 0, 0},
-        {"no attributes", {0, 0, EIO, 0, 0}, true, 0, 0, EIO, 0, 0},
-        {"no product string", {0, 0, 0, EPROTO, 0}, true, 0, 0, 0, EPROTO, 0},
-        {"feature refused", {0, 0, 0, 0, ETIMEDOUT}, true, 0, 0, 0, 0, ETIMEDOUT},
+        {"open refused", {EACCES, 0, 0, 0, 0, {}}, true, EACCES, EACCES, -1, -1, -1},
+        {"write refused", {0, EPERM, 0, 0, 0, {}}, true, 0, EPERM, 0, 0, 0},
+        {"no attributes", {0, 0, EIO, 0, 0, {}}, true, 0, 0, EIO, 0, 0},
+        {"no product string", {0, 0, 0, EPROTO, 0, {}}, true, 0, 0, 0, EPROTO, 0},
+        {"feature refused", {0, 0, 0, 0, ETIMEDOUT, {}}, true, 0, 0, 0, 0, ETIMEDOUT},
         {"no firmware", {}, false, 0, 0, 0, 0, EPIPE},
     };
     for (const Case& c : cases) {

@@ -8,18 +8,12 @@
 #include <thread>
 
 #include "platform/sim/SimReportLog.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
 
 using namespace platform::sim;
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 std::vector<std::uint8_t> Report(std::size_t length, std::uint8_t command) {
     std::vector<std::uint8_t> bytes(length, 0);

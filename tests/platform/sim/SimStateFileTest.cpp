@@ -16,6 +16,7 @@
 #include "platform/sim/SimControl.h"
 #include "platform/sim/SimScenario.h"
 #include "platform/sim/SimStateFile.h"
+#include "support/FileText.h"
 #include "support/TempDir.h"
 
 using namespace platform::sim;
@@ -24,13 +25,6 @@ using platform::hid::OpenAccess;
 using Report = SimController::Configuration;
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 // The output and exit status of a shell command.
 int RunShell(const std::string& command, std::string& output) {
