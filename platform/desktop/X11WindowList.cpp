@@ -210,11 +210,11 @@ std::vector<X11WindowList::RootChild> X11WindowList::RootChildrenFrontFirst() {
     }
     // The server lists them bottom first.
     for (int i = count; i-- > 0;) {
-        xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
-            x_->c, cookies[static_cast<std::size_t>(i)], nullptr);
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(x_->c, cookies[static_cast<std::size_t>(i)], nullptr);
         if (a != nullptr) {
-            found.push_back({children[i], a->map_state == XCB_MAP_STATE_VIEWABLE,
-                             a->override_redirect != 0});
+            found.push_back(
+                {children[i], a->map_state == XCB_MAP_STATE_VIEWABLE, a->override_redirect != 0});
         }
         std::free(a);
     }

@@ -85,33 +85,31 @@ TEST_P(SecondStartTest, BringsTheFirstToTheFront) {
     struct Case {
         const char* what;
         Program program;
-        std::vector<std::string> arguments;
         Reach reach;
         const char* title;
         Hidden hidden;
         Answers answers;
     };
     const Case cases[] = {
-        {"device dialog", Program::Ctlpanel, {}, firstWindow(DeviceDialog), "Tactilis Console",
+        {"device dialog", Program::Ctlpanel, firstWindow(DeviceDialog), "Tactilis Console",
          Hidden::BehindAnother, nullptr},
-        {"editor", Program::Autoapply, {"/SDC"}, firstWindow(Editor), "Tactilis Autoload",
+        {"editor", Program::Autoapply, firstWindow(Editor), "Tactilis Autoload",
          Hidden::BehindAnother, nullptr},
         // Only a window manager minimises; the first's box would strand it otherwise.
-        {"device dialog", Program::Ctlpanel, {}, firstWindow(DeviceDialog), "Tactilis Console",
+        {"device dialog", Program::Ctlpanel, firstWindow(DeviceDialog), "Tactilis Console",
          Hidden::Minimised, nullptr},
-        {"about", Program::Ctlpanel, {}, overTheMainWindow(keys('a'), About), " About",
+        {"about", Program::Ctlpanel, overTheMainWindow(keys('a'), About), " About",
          Hidden::BehindAnother, givesBackTheMainWindow('o')},
-        {"power save", Program::Ctlpanel, {}, overTheMainWindow(keys('p'), PowerSave),
-         "Tactilis Console",
-         Hidden::BehindAnother, givesBackTheMainWindow('c')},
-        {"drawing test", Program::Ctlpanel, {}, overTheMainWindow(drawingTest, Screen), "Test",
+        {"power save", Program::Ctlpanel, overTheMainWindow(keys('p'), PowerSave),
+         "Tactilis Console", Hidden::BehindAnother, givesBackTheMainWindow('c')},
+        {"drawing test", Program::Ctlpanel, overTheMainWindow(drawingTest, Screen), "Test",
          Hidden::BehindAnother, givesBackTheMainWindow('x')},
-        {"calibration", Program::Ctlpanel, {}, overTheMainWindow(keys('c'), Screen),
-         "Calibration", Hidden::BehindAnother, asksToBreakTheCalibration},
-        {"about", Program::Ctlpanel, {}, overTheMainWindow(keys('a'), About), " About",
+        {"calibration", Program::Ctlpanel, overTheMainWindow(keys('c'), Screen), "Calibration",
+         Hidden::BehindAnother, asksToBreakTheCalibration},
+        {"about", Program::Ctlpanel, overTheMainWindow(keys('a'), About), " About",
          Hidden::Minimised, givesBackTheMainWindow('o')},
-        {"editor's about", Program::Autoapply, {"/SDC"}, editorsAbout, " About",
-         Hidden::BehindAnother, givesBack('o', Editor)},
+        {"editor's about", Program::Autoapply, editorsAbout, " About", Hidden::BehindAnother,
+         givesBack('o', Editor)},
     };
     for (const Case& c : cases) {
         if (c.hidden == Hidden::Minimised && !UnderWindowManager()) {
@@ -120,7 +118,11 @@ TEST_P(SecondStartTest, BringsTheFirstToTheFront) {
         SCOPED_TRACE(std::string(c.what) +
                      (c.hidden == Hidden::Minimised ? ", minimised" : ", behind another"));
         std::filesystem::remove(dir.File("boxes"));
-        const pid_t first = Start({}, c.program, c.arguments);
+        // The editor is what a user starts; the logon start applies and ends.
+        const std::vector<std::string> arguments = c.program == Program::Autoapply
+                                                       ? std::vector<std::string>{"/SDC"}
+                                                       : std::vector<std::string>{};
+        const pid_t first = Start({}, c.program, arguments);
         const std::optional<XClient::Window> running = c.reach();
         ASSERT_TRUE(running);
         ASSERT_EQ(running->title, c.title);
@@ -137,7 +139,7 @@ TEST_P(SecondStartTest, BringsTheFirstToTheFront) {
                 << Describe(x.Shown());
         }
 
-        const pid_t second = Start({}, c.program, c.arguments);
+        const pid_t second = Start({}, c.program, arguments);
         int status = -1;
         ASSERT_TRUE(Ended(second, status)) << "the second start did not end";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -157,9 +159,9 @@ TEST_P(SecondStartTest, BringsTheFirstToTheFront) {
             })) << Describe(x.Shown());
         }
         if (c.answers) {
-            EXPECT_TRUE(c.answers()) << "the window in front did not answer its keys; "
-                                     << Describe(x.Shown()) << "; boxes: "
-                                     << ReadAll(dir.File("boxes"));
+            EXPECT_TRUE(c.answers())
+                << "the window in front did not answer its keys; " << Describe(x.Shown())
+                << "; boxes: " << ReadAll(dir.File("boxes"));
         }
 
         kill(first, SIGTERM);

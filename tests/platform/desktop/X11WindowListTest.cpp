@@ -354,16 +354,20 @@ TEST_F(X11Desktop, BringToFrontOfAHiddenWindowBringsTheFrontMostWindowItsProgram
     const Case cases[] = {
         {"named by its client leader",
          Spec{.wmName = "Main", .clientLeader = leaders[0], .mapped = false},
-         {Spec{.wmName = "Settings", .clientLeader = leaders[0]},
-          Spec{.clientLeader = leaders[0]}},
+         {Spec{.wmName = "Settings", .clientLeader = leaders[0]}, Spec{.clientLeader = leaders[0]}},
          1},
-        {"named by its group", Spec{.wmName = "Main", .group = leaders[1], .mapped = false},
-         {Spec{.wmName = "About", .group = leaders[1]}}, 0},
+        {"named by its group",
+         Spec{.wmName = "Main", .group = leaders[1], .mapped = false},
+         {Spec{.wmName = "About", .group = leaders[1]}},
+         0},
         {"a program that shows nothing",
          Spec{.wmName = "Main", .clientLeader = leaders[2], .mapped = false},
-         {Spec{.wmName = "Another program's", .clientLeader = leaders[3]}}, -1},
+         {Spec{.wmName = "Another program's", .clientLeader = leaders[3]}},
+         -1},
         // Windows without a leader are no program's.
-        {"without a leader", Spec{.wmName = "Main", .mapped = false}, {Spec{.wmName = "Other"}},
+        {"without a leader",
+         Spec{.wmName = "Main", .mapped = false},
+         {Spec{.wmName = "Other"}},
          -1},
     };
     X11WindowList windows(server_.Display());
