@@ -8,7 +8,8 @@ namespace platform::desktop {
 // Window handles are the window system's 32-bit ids; 0 is none.
 using WindowId = std::uint32_t;
 
-// The desktop's top-level windows, walked front-most first as a chain.
+// The desktop's top-level windows, walked as a chain: the shown ones
+// front-most first, then the hidden ones.
 // The chain may change between calls: a window that has gone ends the walk
 // from it (Next gives 0) and reads as untitled and without parent.
 class TopLevelWindows {
@@ -21,7 +22,8 @@ public:
     virtual WindowId Parent(WindowId window) = 0;
     // The full title, UTF-8.
     virtual std::string Title(WindowId window) = 0;
-    // Asks the window manager to activate the window and raises it.
+    // Asks the window manager to activate the window and raises it; for a
+    // hidden window, the window its program shows.
     virtual void BringToFront(WindowId window) = 0;
 };
 

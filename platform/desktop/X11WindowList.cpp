@@ -168,48 +168,76 @@ bool X11WindowList::WindowManagerRuns() const {
     return check != 0 && ReadWindow(x_->c, check, x_->atoms.supportingWmCheck) == check;
 }
 
-WindowId X11WindowList::First() {
-    frontFirst_.clear();
-    if (x_->Open() == nullptr) {
-        return 0;
-    }
+std::vector<WindowId> X11WindowList::ShownFrontFirst() {
+    std::vector<WindowId> shown;
     if (WindowManagerRuns()) {
         std::uint8_t format = 0;
         xcb_atom_t type = XCB_ATOM_WINDOW;
         auto bytes = ReadProperty(x_->c, x_->root, x_->atoms.clientListStacking, type, format);
         if (format != 32) {
-            return 0;
+            return shown;
         }
         // The window manager lists bottom first.
         for (std::size_t i = bytes.size() / 4; i-- > 0;) {
             WindowId id = 0;
             std::memcpy(&id, bytes.data() + i * 4, 4);
-            frontFirst_.push_back(id);
+            shown.push_back(id);
         }
     } else {
-        // Without one, the programs' windows are the root's own children, bottom
-        // first; those shown, and not the menus and tips that bypass management.
-        xcb_query_tree_reply_t* tree =
-            xcb_query_tree_reply(x_->c, xcb_query_tree(x_->c, x_->root), nullptr);
-        if (tree == nullptr) {
-            return 0;
-        }
-        const xcb_window_t* children = xcb_query_tree_children(tree);
-        const int count = xcb_query_tree_children_length(tree);
-        std::vector<xcb_get_window_attributes_cookie_t> cookies;
-        for (int i = 0; i < count; ++i) {
-            cookies.push_back(xcb_get_window_attributes(x_->c, children[i]));
-        }
-        for (int i = count; i-- > 0;) {
-            xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
-                x_->c, cookies[static_cast<std::size_t>(i)], nullptr);
-            if (a != nullptr && a->map_state == XCB_MAP_STATE_VIEWABLE &&
-                a->override_redirect == 0) {
-                frontFirst_.push_back(children[i]);
+        // Without one, the programs' windows are the root's own children; those
+        // shown, and not the menus and tips that bypass management.
+        for (const RootChild& child : RootChildrenFrontFirst()) {
+            if (child.viewable && !child.overrideRedirect) {
+                shown.push_back(child.id);
             }
-            std::free(a);
         }
-        std::free(tree);
+    }
+    return shown;
+}
+
+std::vector<X11WindowList::RootChild> X11WindowList::RootChildrenFrontFirst() {
+    std::vector<RootChild> found;
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(x_->c, xcb_query_tree(x_->c, x_->root), nullptr);
+    if (tree == nullptr) {
+        return found;
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    std::vector<xcb_get_window_attributes_cookie_t> cookies;
+    for (int i = 0; i < count; ++i) {
+        cookies.push_back(xcb_get_window_attributes(x_->c, children[i]));
+    }
+    // The server lists them bottom first.
+    for (int i = count; i-- > 0;) {
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(x_->c, cookies[static_cast<std::size_t>(i)], nullptr);
+        if (a != nullptr) {
+            found.push_back(
+                {children[i], a->map_state == XCB_MAP_STATE_VIEWABLE, a->override_redirect != 0});
+        }
+        std::free(a);
+    }
+    std::free(tree);
+    return found;
+}
+
+WindowId X11WindowList::First() {
+    frontFirst_.clear();
+    if (x_->Open() == nullptr) {
+        return 0;
+    }
+    frontFirst_ = ShownFrontFirst();
+    // Then the hidden ones: a program whose main window is hidden behind a
+    // window it opened under another caption is still found by the main
+    // window's title. A window manager gives a withdrawn window back to the
+    // root; the untitled ones, its frames among them, can never match.
+    for (const RootChild& child : RootChildrenFrontFirst()) {
+        if (!child.viewable && !child.overrideRedirect &&
+            std::find(frontFirst_.begin(), frontFirst_.end(), child.id) == frontFirst_.end() &&
+            !Title(child.id).empty()) {
+            frontFirst_.push_back(child.id);
+        }
     }
     return frontFirst_.empty() ? 0 : frontFirst_.front();
 }
@@ -286,8 +314,34 @@ std::uint32_t X11WindowList::ServerTime() {
     return time;
 }
 
-void X11WindowList::BringToFront(WindowId window) {
-    if (window == 0 || x_->Open() == nullptr) {
+WindowId X11WindowList::ShownWindowOf(WindowId window) {
+    const std::vector<WindowId> shown = ShownFrontFirst();
+    if (std::find(shown.begin(), shown.end(), window) != shown.end()) {
+        return window;
+    }
+    // Every top level of a program names its program's leader window.
+    const auto leaderOf = [this](WindowId w) {
+        const xcb_window_t leader = ReadWindow(x_->c, w, x_->atoms.clientLeader);
+        return leader != 0 ? leader : GroupLeader(x_->c, w);
+    };
+    const xcb_window_t leader = leaderOf(window);
+    if (leader == 0) {
+        return 0;
+    }
+    for (WindowId w : shown) {
+        if (leaderOf(w) == leader) {
+            return w;
+        }
+    }
+    return 0;
+}
+
+void X11WindowList::BringToFront(WindowId hiddenOrShown) {
+    if (hiddenOrShown == 0 || x_->Open() == nullptr) {
+        return;
+    }
+    const WindowId window = ShownWindowOf(hiddenOrShown);
+    if (window == 0) {
         return;
     }
     const std::uint32_t above = XCB_STACK_MODE_ABOVE;

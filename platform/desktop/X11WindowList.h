@@ -7,9 +7,10 @@
 
 namespace platform::desktop {
 
-// The top-level windows of an X11 display: under a window manager the ones
-// it lists in _NET_CLIENT_LIST_STACKING, without one the shown children of the
-// root. Without a display the list is empty. The display is opened when the
+// The top-level windows of an X11 display: first the shown ones, under a
+// window manager those it lists in _NET_CLIENT_LIST_STACKING, without one the
+// shown children of the root; then the root's hidden children that have a
+// title. Without a display the list is empty. The display is opened when the
 // list is first used.
 class X11WindowList : public TopLevelWindows {
 public:
@@ -31,10 +32,20 @@ public:
     WindowId Parent(WindowId window) override;
     std::string Title(WindowId window) override;
     // Under a window manager, asks it to activate the window as a pager would;
-    // without one, raises it and gives it the keyboard.
+    // without one, raises it and gives it the keyboard. For a hidden window,
+    // the front-most window its program shows (by their leader window) comes
+    // instead; nothing when it shows none.
     void BringToFront(WindowId window) override;
 
 private:
+    struct RootChild {
+        WindowId id;
+        bool viewable;
+        bool overrideRedirect;
+    };
+    std::vector<WindowId> ShownFrontFirst();
+    std::vector<RootChild> RootChildrenFrontFirst();
+    WindowId ShownWindowOf(WindowId window);
     std::uint32_t ServerTime();
 
     struct Connection;

@@ -18,21 +18,6 @@ using namespace program_test;
 
 class CloseRequestTest : public ProgramFixture {
 protected:
-    // The device dialog, then the main window after a validation.
-    std::optional<XClient::Window> ValidateController(XClient& x) {
-        std::optional<XClient::Window> dialog =
-            WaitForOnly(x, DeviceDialog, std::chrono::seconds(20));
-        if (!dialog || !x.Focus(*dialog)) {
-            ADD_FAILURE() << "no device dialog to validate in";
-            return std::nullopt;
-        }
-        if (!ChooseFirstController(x, *dialog)) {
-            return std::nullopt;
-        }
-        x.Type('o', {Alt});
-        return WaitForOnly(x, MainWindow);
-    }
-
     void ExpectEndsWithoutWindow(XClient& x, pid_t program) {
         int status = -1;
         ASSERT_TRUE(Ended(program, status, std::chrono::seconds(10)))

@@ -210,6 +210,21 @@ protected:
         return true;
     }
 
+    // The device dialog, then the main window after a validation.
+    std::optional<XClient::Window> ValidateController(XClient& x) {
+        std::optional<XClient::Window> dialog =
+            WaitForOnly(x, DeviceDialog, std::chrono::seconds(20));
+        if (!dialog || !x.Focus(*dialog)) {
+            ADD_FAILURE() << "no device dialog to validate in";
+            return std::nullopt;
+        }
+        if (!ChooseFirstController(x, *dialog)) {
+            return std::nullopt;
+        }
+        x.Type('o', {Alt});
+        return WaitForOnly(x, MainWindow);
+    }
+
     std::unique_ptr<DesktopSession> session;
     TempDir dir;
     std::vector<pid_t> started;

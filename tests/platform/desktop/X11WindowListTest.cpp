@@ -132,6 +132,20 @@ protected:
         return order;
     }
 
+    WindowId Focus() {
+        auto* focus = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const WindowId id = focus != nullptr ? focus->focus : 0;
+        std::free(focus);
+        return id;
+    }
+
+    bool Viewable(WindowId w) {
+        auto* a = xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);
+        const bool viewable = a != nullptr && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(a);
+        return viewable;
+    }
+
     // The root's children, bottom first, as the server stacks them.
     std::vector<WindowId> ServerStacking() {
         std::vector<WindowId> order;
@@ -174,11 +188,14 @@ TEST_F(X11Desktop, UnderAWindowManagerWalksItsListFrontMostFirstWithTitles) {
     EXPECT_EQ(windows.Title(unlisted), "Not managed");
 }
 
-TEST_F(X11Desktop, WithoutAWindowManagerWalksTheShownTopLevelsFrontMostFirst) {
+TEST_F(X11Desktop, WithoutAWindowManagerWalksTheShownTopLevelsFrontMostFirstThenTheHidden) {
     const WindowId back = Window("Back");
-    Window(Spec{.wmName = "Hidden", .mapped = false});
+    const WindowId hiddenBack = Window(Spec{.wmName = "Hidden back", .mapped = false});
+    Window(Spec{.mapped = false});
     Window(Spec{.wmName = "Menu", .overrideRedirect = true});
+    Window(Spec{.wmName = "Hidden menu", .mapped = false, .overrideRedirect = true});
     const WindowId front = Window("Front");
+    const WindowId hiddenFront = Window(Spec{.netWmName = "Hidden front", .mapped = false});
     // A list left behind by a window manager that has gone is not read.
     Stacking({front, back});
     for (bool staleCheck : {false, true}) {
@@ -188,8 +205,21 @@ TEST_F(X11Desktop, WithoutAWindowManagerWalksTheShownTopLevelsFrontMostFirst) {
         }
         X11WindowList windows(server_.Display());
         EXPECT_FALSE(windows.WindowManagerRuns());
-        EXPECT_EQ(Walk(windows), (std::vector<WindowId>{front, back}));
+        EXPECT_EQ(Walk(windows), (std::vector<WindowId>{front, back, hiddenFront, hiddenBack}));
     }
+}
+
+TEST_F(X11Desktop, UnderAWindowManagerTheWithdrawnTitledWindowsComeAfterItsList) {
+    AnnounceWindowManager();
+    // A withdrawn window is the root's child again, as the window manager
+    // gives it back; a minimised one stays in its list, unmapped.
+    const WindowId withdrawn = Window(Spec{.wmName = "Withdrawn", .mapped = false});
+    const WindowId minimised = Window(Spec{.wmName = "Minimised", .mapped = false});
+    Window(Spec{.mapped = false});
+    const WindowId shown = Window("Shown");
+    Stacking({minimised, shown});
+    X11WindowList windows(server_.Display());
+    EXPECT_EQ(Walk(windows), (std::vector<WindowId>{shown, minimised, withdrawn}));
 }
 
 TEST_F(X11Desktop, OnlyAnOwnerOfItsOwnIsAParent) {
@@ -239,8 +269,11 @@ TEST_F(X11Desktop, AWindowGoneSinceTheListWasReadIsUntitled) {
 
 TEST_F(X11Desktop, UnderAWindowManagerBringToFrontAsksForActivationAsAPagerDoes) {
     AnnounceWindowManager();
-    const WindowId a = Window("A");
+    const WindowId leader = Window(Spec{.mapped = false});
+    const WindowId a = Window(Spec{.wmName = "A", .clientLeader = leader});
     const WindowId b = Window("B");
+    // The program's main window, hidden behind its window a.
+    const WindowId hidden = Window(Spec{.wmName = "Main", .clientLeader = leader, .mapped = false});
     Stacking({a, b});
     // From here on the test is the window manager: requests come to it.
     const std::uint32_t mask =
@@ -249,42 +282,47 @@ TEST_F(X11Desktop, UnderAWindowManagerBringToFrontAsksForActivationAsAPagerDoes)
     Sync();
 
     X11WindowList windows(server_.Display());
-    windows.BringToFront(a);
-
-    std::optional<xcb_client_message_event_t> activation;
-    bool raise = false;
     const xcb_atom_t active = Atom(c_, "_NET_ACTIVE_WINDOW");
-    for (int i = 0; i < 100 && !(activation && raise); ++i) {
-        xcb_generic_event_t* event = xcb_poll_for_event(c_);
-        if (event == nullptr) {
-            usleep(10000);
-            continue;
-        }
-        switch (event->response_type & 0x7f) {
-            case XCB_CLIENT_MESSAGE: {
-                auto* m = reinterpret_cast<xcb_client_message_event_t*>(event);
-                if (m->type == active && m->window == a) {
-                    activation = *m;
+    for (const WindowId asked : {a, hidden}) {
+        SCOPED_TRACE(asked == a ? "a shown window" : "a hidden window of its program");
+        windows.BringToFront(asked);
+
+        std::optional<xcb_client_message_event_t> activation;
+        bool raise = false;
+        for (int i = 0; i < 100 && !(activation && raise); ++i) {
+            xcb_generic_event_t* event = xcb_poll_for_event(c_);
+            if (event == nullptr) {
+                usleep(10000);
+                continue;
+            }
+            switch (event->response_type & 0x7f) {
+                case XCB_CLIENT_MESSAGE: {
+                    auto* m = reinterpret_cast<xcb_client_message_event_t*>(event);
+                    EXPECT_EQ(m->window, a) << "activation asked for another window";
+                    if (m->type == active && m->window == a) {
+                        activation = *m;
+                    }
+                    break;
                 }
-                break;
+                case XCB_CONFIGURE_REQUEST: {
+                    auto* r = reinterpret_cast<xcb_configure_request_event_t*>(event);
+                    EXPECT_EQ(r->window, a) << "another window to be raised";
+                    raise = raise ||
+                            (r->window == a && (r->value_mask & XCB_CONFIG_WINDOW_STACK_MODE) &&
+                             r->stack_mode == XCB_STACK_MODE_ABOVE);
+                    break;
+                }
+                default:
+                    break;
             }
-            case XCB_CONFIGURE_REQUEST: {
-                auto* r = reinterpret_cast<xcb_configure_request_event_t*>(event);
-                raise =
-                    raise || (r->window == a && (r->value_mask & XCB_CONFIG_WINDOW_STACK_MODE) &&
-                              r->stack_mode == XCB_STACK_MODE_ABOVE);
-                break;
-            }
-            default:
-                break;
+            std::free(event);
         }
-        std::free(event);
+        ASSERT_TRUE(activation);
+        EXPECT_EQ(activation->format, 32);
+        EXPECT_EQ(activation->data.data32[0], 2u) << "source indication";
+        EXPECT_NE(activation->data.data32[1], 0u) << "a real time, not CurrentTime";
+        EXPECT_TRUE(raise);
     }
-    ASSERT_TRUE(activation);
-    EXPECT_EQ(activation->format, 32);
-    EXPECT_EQ(activation->data.data32[0], 2u) << "source indication";
-    EXPECT_NE(activation->data.data32[1], 0u) << "a real time, not CurrentTime";
-    EXPECT_TRUE(raise);
 }
 
 TEST_F(X11Desktop, WithoutAWindowManagerBringToFrontRaisesAndFocuses) {
@@ -297,8 +335,59 @@ TEST_F(X11Desktop, WithoutAWindowManagerBringToFrontRaisesAndFocuses) {
     X11WindowList windows(server_.Display());
     windows.BringToFront(a);
     EXPECT_EQ(ServerStacking().back(), a);
-    auto* focus = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
-    ASSERT_NE(focus, nullptr);
-    EXPECT_EQ(focus->focus, a);
-    std::free(focus);
+    EXPECT_EQ(Focus(), a);
+}
+
+TEST_F(X11Desktop, BringToFrontOfAHiddenWindowBringsTheFrontMostWindowItsProgramShows) {
+    struct Case {
+        const char* what;
+        // The program's windows: the hidden one asked for, and those shown, bottom first.
+        Spec hidden;
+        std::vector<Spec> shown;
+        // Which of the shown comes to the front; -1 for none.
+        int comes;
+    };
+    // Leaders of their own for each case, never shown, as a toolkit makes them.
+    const WindowId leaders[] = {Window(Spec{.mapped = false}), Window(Spec{.mapped = false}),
+                                Window(Spec{.mapped = false}), Window(Spec{.mapped = false}),
+                                Window(Spec{.mapped = false})};
+    const Case cases[] = {
+        {"named by its client leader",
+         Spec{.wmName = "Main", .clientLeader = leaders[0], .mapped = false},
+         {Spec{.wmName = "Settings", .clientLeader = leaders[0]}, Spec{.clientLeader = leaders[0]}},
+         1},
+        {"named by its group",
+         Spec{.wmName = "Main", .group = leaders[1], .mapped = false},
+         {Spec{.wmName = "About", .group = leaders[1]}},
+         0},
+        {"a program that shows nothing",
+         Spec{.wmName = "Main", .clientLeader = leaders[2], .mapped = false},
+         {Spec{.wmName = "Another program's", .clientLeader = leaders[3]}},
+         -1},
+        // Windows without a leader are no program's.
+        {"without a leader",
+         Spec{.wmName = "Main", .mapped = false},
+         {Spec{.wmName = "Other"}},
+         -1},
+    };
+    X11WindowList windows(server_.Display());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WindowId hidden = Window(c.hidden);
+        std::vector<WindowId> shown;
+        for (const Spec& spec : c.shown) {
+            shown.push_back(Window(spec));
+        }
+        // Another program's window is in front, with the keyboard.
+        const WindowId other =
+            Window(Spec{.wmName = "Another program", .clientLeader = leaders[4]});
+        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, other, XCB_CURRENT_TIME);
+        Sync();
+
+        windows.BringToFront(hidden);
+        const WindowId expected = c.comes < 0 ? other : shown[static_cast<std::size_t>(c.comes)];
+        EXPECT_EQ(ServerStacking().back(), expected);
+        EXPECT_EQ(Focus(), expected);
+        EXPECT_FALSE(Viewable(hidden)) << "the hidden window was shown";
+    }
 }
