@@ -54,12 +54,7 @@ TEST_P(ProgramTest, TheFullScreenWindowsCoverTheScreen) {
     Start();
     XClient x(Display());
     ASSERT_TRUE(x.Connected());
-    std::optional<XClient::Window> dialog = WaitForOnly(x, DeviceDialog, std::chrono::seconds(20));
-    ASSERT_TRUE(dialog);
-    ASSERT_TRUE(x.Focus(*dialog));
-    ASSERT_TRUE(ChooseFirstController(x, *dialog));
-    ASSERT_TRUE(x.Type('o', {Alt}));
-    std::optional<XClient::Window> main = WaitForOnly(x, MainWindow);
+    std::optional<XClient::Window> main = ValidateController(x);
     ASSERT_TRUE(main);
 
     const auto coversTheScreen = [&](const char* what) {
