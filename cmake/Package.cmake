@@ -34,10 +34,11 @@ shows and changes their settings (virtual button, touch feedback sound, power
 save) and calibrates the panel against the screen. autoapply applies the
 stored double-click settings at logon, and touchscreenctl reads, writes,
 exports and imports the controllers' settings from the command line.")
-# The libraries the programs link come from dpkg-shlibdeps; Qt's X11 platform
-# plugin is loaded at run time, so no link shows it.
+# The libraries the programs link come from dpkg-shlibdeps. Two are loaded at
+# run time, so no link shows them: Qt's X11 platform plugin, and GIO for
+# GNOME's double-click time (its schema-key calls came with GLib 2.39.4).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libglib2.0-0 (>= 2.39.4)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, udev")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${PROJECT_SOURCE_DIR}/packaging/deb/postinst

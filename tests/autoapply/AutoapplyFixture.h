@@ -18,15 +18,9 @@
 #include "platform/desktop/LiveDoubleClick.h"
 #include "platform/registry/Registry.h"
 #include "support/QtApplication.h"
+#include "support/ReadText.h"
 #include "support/RecordingBoxes.h"
 #include "support/TempDir.h"
-
-inline std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Live settings that keep what they are given, failing the actions asked to.
 class FakeLive : public platform::desktop::LiveDoubleClick {

@@ -1,22 +1,17 @@
 // The real editor ("autoapply /SDC") on a private X server, driven by real
 // clicks and keys: the double-click test area and the bars.
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <thread>
 
 #include "AutoapplyFixture.h"
+#include "support/Processes.h"
 #include "support/XClient.h"
 #include "support/Xvfb.h"
-
-extern char** environ;
 
 namespace {
 
@@ -51,12 +46,8 @@ protected:
         std::ofstream(dir.File("session/double-click"))
             << "DoubleClickTime=" << LiveTime << "\nDoubleClickWidth=8\nDoubleClickHeight=8\n";
     }
-    void TearDown() override {
-        for (pid_t pid : started) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
+    // The editor goes before its X server does.
+    void TearDown() override { processes.KillAll(); }
 
     // The editor on the test's display, once its window shows.
     std::optional<XClient::Window> Launch() {
@@ -72,17 +63,7 @@ protected:
             "XDG_CONFIG_HOME=" + dir.File("config"),
             "XDG_DATA_DIRS=" + dir.File("no-data"),
         };
-        std::vector<std::string> args = {AUTOAPPLY_BINARY, "/SDC"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, AUTOAPPLY_BINARY, nullptr, nullptr, argv.data(), envp.data()),
-                  0);
-        started.push_back(pid);
+        editor = processes.Start(AUTOAPPLY_BINARY, {"/SDC"}, env);
 
         std::optional<XClient::Window> window;
         XClient::WaitUntil(
@@ -97,16 +78,6 @@ protected:
             },
             20s);
         return window;
-    }
-
-    // True when the program ends by itself in time.
-    bool Ended(std::chrono::seconds limit = 10s) {
-        const bool ended = XClient::WaitUntil(
-            [&] { return waitpid(started.back(), nullptr, WNOHANG) == started.back(); }, limit);
-        if (ended) {
-            started.pop_back();
-        }
-        return ended;
     }
 
     // The test picture's frame, inside the frame around it, in the window.
@@ -142,11 +113,11 @@ protected:
 
     std::unique_ptr<DesktopSession> session;
     std::unique_ptr<XClient> client;
-    std::vector<pid_t> started;
+    Processes processes;
+    pid_t editor = -1;
 };
 
 TEST_P(EditorSessionTest, TwoClicksWithinTheLiveTimeToggleTheTestAreaOnceSlowerOnesDoNot) {
-    XClient& x = *client;
     const std::optional<XClient::Window> w = Launch();
     ASSERT_TRUE(w) << "the editor did not show";
     ASSERT_EQ(SettledTestArea(*w), false);
@@ -192,18 +163,18 @@ TEST_P(EditorSessionTest, TabGoesFromBarToBarAndUpAndPageUpLowerThem) {
     }
     // OK applies what the bars show, and ends the program.
     ASSERT_TRUE(x.Type('o', {Alt}));
-    ASSERT_TRUE(Ended()) << "OK did not end the editor";
+    ASSERT_EQ(processes.WaitFor(editor, 10s), 0) << "OK did not end the editor";
     EXPECT_EQ(StoredSettings(), (std::vector<std::optional<std::int32_t>>{
                                     100 + 50 + 1, 32 - 5 - 1 - 1, 32 + 5 + 1 + 1}));
-    const std::string session = ReadText(dir.File("session/double-click"));
-    EXPECT_NE(session.find("DoubleClickTime=151\n"), std::string::npos) << session;
+    const std::string stored = ReadText(dir.File("session/double-click"));
+    EXPECT_NE(stored.find("DoubleClickTime=151\n"), std::string::npos) << stored;
     EXPECT_EQ(ReadText(dir.File("boxes")), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, EditorSessionTest,
                          testing::Values(SessionKind::NoWindowManager, SessionKind::Openbox),
-                         [](const testing::TestParamInfo<SessionKind>& info) {
-                             return SessionName(info.param);
+                         [](const testing::TestParamInfo<SessionKind>& kind) {
+                             return SessionName(kind.param);
                          });
 
 }  // namespace

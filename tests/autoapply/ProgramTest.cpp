@@ -1,18 +1,14 @@
 #include <signal.h>
-#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-
-#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
 #include "AutoapplyFixture.h"
 #include "support/MouseSchema.h"
-
-extern char** environ;
+#include "support/Processes.h"
 
 namespace {
 
@@ -46,50 +42,13 @@ protected:
             std::erase_if(env, [&](const std::string& e) { return e.starts_with(key); });
             env.push_back(entry);
         }
-        std::vector<std::string> args = {AUTOAPPLY_BINARY};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
         // Standard error goes to a file the test can read.
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, dir.File("stderr").c_str(),
-                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, AUTOAPPLY_BINARY, &actions, nullptr, argv.data(), envp.data()),
-                  0);
-        posix_spawn_file_actions_destroy(&actions);
-        started.push_back(pid);
-        return pid;
+        return processes.Start(AUTOAPPLY_BINARY, arguments, env, dir.File("stderr"));
     }
-
-    // The exit status, or -1 when it did not end in time (it is then killed).
     int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
-        const auto until = Clock::now() + limit;
-        int status = 0;
-        while (Clock::now() < until) {
-            const pid_t done = waitpid(pid, &status, WNOHANG);
-            if (done == pid) {
-                std::erase(started, pid);
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
+        return processes.WaitFor(pid, limit);
     }
-    bool Running(pid_t pid) { return WaitFor(pid, 0ms) == -1; }
-
-    void TearDown() override {
-        // Nothing a test started outlives it.
-        for (pid_t pid : started) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
+    bool Running(pid_t pid) { return processes.Running(pid); }
 
     std::string Session() { return ReadText(dir.File("session/double-click")); }
     std::string Boxes() { return ReadText(dir.File("boxes")); }
@@ -97,7 +56,7 @@ protected:
     std::string GnomeKeyfile() { return ReadText(dir.File("config/glib-2.0/settings/keyfile")); }
 
     bool haveSchema = false;
-    std::vector<pid_t> started;
+    Processes processes;
     std::vector<std::string> environment;  // entries that replace or add to Launch's
 };
 
@@ -190,7 +149,7 @@ TEST_F(AutoapplyProgram, TheEditorStaysUntilItIsEndedAndAppliesNothingByItself) 
         EXPECT_EQ(WaitFor(pid, 2500ms), -1) << "the editor ended by itself";
         EXPECT_EQ(Session(), "");
         // The session's end is a Cancel: the program ends cleanly.
-        kill(pid, SIGTERM);
+        processes.Signal(pid, SIGTERM);
         EXPECT_EQ(WaitFor(pid, 10s), 0);
         EXPECT_EQ(Session(), "");
         EXPECT_FALSE(std::filesystem::exists(registry.Locations().UserFile));
@@ -211,7 +170,7 @@ TEST_F(AutoapplyProgram, ASecondStartWhileTheEditorRunsEndsAtOnceAndAppliesNothi
               std::string::npos)
         << Boxes();
     EXPECT_EQ(Session(), "");
-    kill(editor, SIGTERM);
+    processes.Signal(editor, SIGTERM);
     EXPECT_EQ(WaitFor(editor, 10s), 0);
 }
 

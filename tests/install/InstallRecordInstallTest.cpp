@@ -4,23 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "common/InstallRecord.h"
 #include "common/TitleStyle.h"
+#include "support/ReadText.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using namespace platform::registry;
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs the real installation of this build tree.
 class InstallRecordInstall : public ::testing::Test {

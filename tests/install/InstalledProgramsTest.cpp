@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/Processes.h"
+#include "support/ReadText.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -20,25 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Installs this build tree under a prefix of its own, then starts the
 // installed programs as a session would: nothing tells them where the
 // installation record is.
 class InstalledPrograms : public ::testing::Test {
 protected:
-    void TearDown() override {
-        for (const pid_t pid : started_) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
     bool Install(const std::string& prefix) {
         const std::string log = dir_.File("install.log");
         const std::string command = "'" TOUCHSCREEN_CMAKE "' --install '" TOUCHSCREEN_BUILD_DIR
@@ -65,36 +48,10 @@ protected:
             "GSETTINGS_BACKEND=memory",
         };
         fs::create_directories(dir_.File("session"));
-        std::vector<std::string> args = {program};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()),
-                  0);
-        started_.push_back(pid);
-        return pid;
+        return processes_.Start(program, {}, env);
     }
-
-    // The exit status, or -1 while it still runs after the time given.
-    int WaitFor(pid_t pid, std::chrono::milliseconds limit) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        do {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                std::erase(started_, pid);
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(20ms);
-        } while (std::chrono::steady_clock::now() < until);
-        return -1;
-    }
-
     TempDir dir_;
-    std::vector<pid_t> started_;
+    Processes processes_;
 };
 
 TEST_F(InstalledPrograms, StartUnderAnyPrefixAndFindTheRecordWrittenThere) {
@@ -109,7 +66,7 @@ TEST_F(InstalledPrograms, StartUnderAnyPrefixAndFindTheRecordWrittenThere) {
 
         // autoapply applies the stored values (the defaults) and ends by itself.
         const pid_t autoapply = Launch((prefix / "bin/autoapply").string());
-        EXPECT_EQ(WaitFor(autoapply, 20s), 0);
+        EXPECT_EQ(processes_.WaitFor(autoapply, 20s), 0);
         EXPECT_EQ(ReadText(dir_.File("boxes")), "");
         EXPECT_NE(ReadText(dir_.File("user.reg")).find("\"DoubleClickSpeed\"=\"500\""),
                   std::string::npos);
@@ -119,13 +76,14 @@ TEST_F(InstalledPrograms, StartUnderAnyPrefixAndFindTheRecordWrittenThere) {
         const pid_t ctlpanel = Launch((prefix / "bin/ctlpanel").string());
         const auto until = std::chrono::steady_clock::now() + 20s;
         while (ReadText(record).find("\"CalibrationMode\"=dword:00000001") == std::string::npos &&
-               std::chrono::steady_clock::now() < until && WaitFor(ctlpanel, 50ms) == -1) {
+               std::chrono::steady_clock::now() < until &&
+               processes_.WaitFor(ctlpanel, 50ms) == -1) {
         }
         EXPECT_NE(ReadText(record).find("\"CalibrationMode\"=dword:00000001"), std::string::npos);
-        EXPECT_EQ(WaitFor(ctlpanel, 500ms), -1) << "ctlpanel ended";
+        EXPECT_EQ(processes_.WaitFor(ctlpanel, 500ms), -1) << "ctlpanel ended";
         EXPECT_EQ(ReadText(dir_.File("boxes")), "");
-        kill(ctlpanel, SIGTERM);
-        WaitFor(ctlpanel, 5s);
+        processes_.Signal(ctlpanel, SIGTERM);
+        processes_.WaitFor(ctlpanel, 5s);
         fs::remove(dir_.File("user.reg"));
     }
 }

@@ -5,20 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
+#include "support/ReadText.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The entries autoapply needs to run at logon and to be found as the editor.
 class LogonEntries : public ::testing::Test {
@@ -30,7 +23,7 @@ protected:
                    prefix + "' >'" + log + "' 2>&1";
         const bool ok = std::system(command.c_str()) == 0;
         if (!ok) {
-            std::cerr << Text(log);
+            std::cerr << ReadText(log);
         }
         return ok;
     }
@@ -58,13 +51,13 @@ TEST_F(LogonEntries, AutostartRunsTheProgramAndTheApplicationEntryOpensTheEditor
         EXPECT_NE(info.st_mode & S_IXUSR, 0u);
 
         const std::string autostart =
-            Text(c.destdir + c.autostartFolder + "/touchscreen-autoapply.desktop");
+            ReadText(c.destdir + c.autostartFolder + "/touchscreen-autoapply.desktop");
         EXPECT_NE(autostart.find("[Desktop Entry]\nType=Application\n"), std::string::npos);
         EXPECT_NE(autostart.find("\nExec=" + program + "\n"), std::string::npos) << autostart;
         EXPECT_EQ(autostart.find("/SDC"), std::string::npos);
 
         const std::string editor =
-            Text(c.destdir + c.prefix + "/share/applications/touchscreen-doubleclick.desktop");
+            ReadText(c.destdir + c.prefix + "/share/applications/touchscreen-doubleclick.desktop");
         EXPECT_NE(editor.find("\nExec=" + program + " /SDC\n"), std::string::npos) << editor;
         EXPECT_EQ(editor.find("NoDisplay=true"), std::string::npos);
     }

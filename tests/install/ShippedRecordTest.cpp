@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "packaging/InstallRecordTemplate.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryFile.h"
+#include "support/ReadText.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 const std::string Key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Morvane\\TouchScreen\\Ulvin";
 constexpr const char* Names[] = {"VenderName",  "VenderStyle", "InstallPath",
                                  "WindowsPath", "SystemPath",  "HardwareID"};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::optional<RegistryFile> Parsed(const std::string& text) {
     std::string error;

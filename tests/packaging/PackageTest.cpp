@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -13,23 +11,16 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
-#include <thread>
 
 #include "common/InstallRecord.h"
+#include "support/Processes.h"
+#include "support/ReadText.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct Ran {
     int status = -1;
@@ -130,7 +121,10 @@ TEST_F(Package, NamesItselfAndItsDependencies) {
                                 "libqt6widgets6 (>=", "libudev1 (>=", "libxcb1"}) {
         EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
     }
-    EXPECT_NE(depends.find("qt6-qpa-plugins"), std::string::npos) << depends;
+    // Loaded at run time, so no link shows them.
+    for (const char* loaded : {"qt6-qpa-plugins", "libglib2.0-0 (>= 2.39.4)"}) {
+        EXPECT_NE(depends.find(loaded), std::string::npos) << loaded << " in " << depends;
+    }
 }
 
 TEST_F(Package, HoldsTheProgramsTheRuleTheEntriesAndTheManualPages) {
@@ -195,6 +189,20 @@ TEST_F(Package, EntriesStartTheInstalledProgramsWithTheirIcon) {
     }
 }
 
+// The desktop's own checker accepts every entry as installed.
+TEST_F(Package, EntriesPassTheDesktopEntryValidator) {
+    if (Shell("command -v desktop-file-validate").status != 0) {
+        GTEST_SKIP() << "desktop-file-validate is not installed (Debian: desktop-file-utils)";
+    }
+    for (const char* entry : {"etc/xdg/autostart/touchscreen-autoapply.desktop",
+                              "usr/share/applications/touchscreen-ctlpanel.desktop",
+                              "usr/share/applications/touchscreen-doubleclick.desktop"}) {
+        const Ran validated = Shell("desktop-file-validate " + Quoted((Root() / entry).string()));
+        EXPECT_EQ(validated.status, 0) << entry << "\n" << validated.output;
+        EXPECT_EQ(validated.output, "") << entry;
+    }
+}
+
 // postinst writes the record only where there is none; removal keeps it,
 // purge takes away what postinst wrote and nothing else.
 TEST_F(Package, MaintainerScriptsWriteTheRecordOnceAndPurgeRemovesIt) {
@@ -230,6 +238,70 @@ TEST_F(Package, MaintainerScriptsWriteTheRecordOnceAndPurgeRemovesIt) {
     ASSERT_EQ(Script("postrm", "purge").status, 0);
     EXPECT_EQ(ReadText(record), own);
     fs::remove_all(Root() / "etc/touchscreen");
+}
+
+// The scripts tell udev of the rule only where it runs, never in a chroot or
+// when dpkg installs into another root, and a udevadm that fails never fails
+// them. Each runs with a /run of its own, with or without udev's control
+// socket, so the machine's own is left alone; in that mount namespace
+// ischroot would always answer yes, so it answers as the case says.
+TEST_F(Package, MaintainerScriptsCallUdevOnlyWhereItRunsAndNeverFailOnIt) {
+    if (Shell("unshare --mount --propagation private true").status != 0) {
+        GTEST_SKIP() << "a mount namespace of its own needs root (unshare --mount)";
+    }
+    const fs::path bin = dir_->Path() / "stand-ins";
+    const fs::path calls = dir_->Path() / "udevadm.calls";
+    fs::create_directories(bin);
+    std::ofstream(bin / "udevadm")
+        << "#!/bin/sh\necho \"$*\" >> " << Quoted(calls.string()) << "\nexit 1\n";
+    std::ofstream(bin / "ischroot") << "#!/bin/sh\n[ \"$IN_CHROOT\" = yes ]\n";
+    for (const char* tool : {"udevadm", "ischroot"}) {
+        fs::permissions(bin / tool, fs::perms::owner_all);
+    }
+    const fs::path privateRun = dir_->Path() / "private-run";
+    std::ofstream(privateRun)
+        << "set -e\nmount -t tmpfs tmpfs /run\nif [ \"$1\" = udev ]; then\n  mkdir /run/udev\n"
+           "  perl -MIO::Socket::UNIX -e 'IO::Socket::UNIX->new(Local => \"/run/udev/control\", "
+           "Listen => 1) or die \"$!\\n\"'\nfi\nshift\nexec \"$@\"\n";
+
+    enum Where { Here, OtherRoot, Chroot };
+    struct Case {
+        const char* script;
+        const char* argument;
+        bool udevRuns;
+        Where where;
+        const char* calls;
+    };
+    // Only removal writes nothing on this machine, so only it runs without
+    // DPKG_ROOT.
+    const Case cases[] = {
+        {"postinst", "configure", true, OtherRoot, ""},
+        {"postrm", "remove", true, OtherRoot, ""},
+        {"postrm", "purge", true, OtherRoot, ""},
+        {"postrm", "remove", true, Here, "control --reload-rules\n"},
+        {"postrm", "remove", false, Here, ""},
+        {"postrm", "remove", true, Chroot, ""},
+    };
+    fs::remove_all(Root() / "etc/touchscreen");
+    fs::remove_all(Root() / "var");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.script) + " " + c.argument + (c.udevRuns ? ", udev" : "") +
+                     (c.where == OtherRoot ? ", DPKG_ROOT"
+                      : c.where == Chroot  ? ", chroot"
+                                           : ""));
+        fs::remove(calls);
+        const std::string environment =
+            "PATH=" + Quoted(bin.string()) +
+            ":/usr/bin:/bin IN_CHROOT=" + (c.where == Chroot ? "yes" : "no") +
+            (c.where == OtherRoot ? " DPKG_ROOT=" + Quoted(Root().string()) : "");
+        const Ran ran =
+            Shell("unshare --mount --propagation private sh " + Quoted(privateRun.string()) +
+                  (c.udevRuns ? " udev" : " none") + " env -u DPKG_ROOT " + environment + " sh " +
+                  Quoted((Control() / c.script).string()) + " " + c.argument);
+        EXPECT_EQ(ran.status, 0) << ran.output;
+        EXPECT_EQ(ReadText(calls), c.calls);
+    }
+    EXPECT_FALSE(fs::exists(Root() / "etc/touchscreen"));
 }
 
 TEST_F(Package, UnpackedTouchscreenctlWorksOnTheSimulatedBus) {
@@ -305,36 +377,16 @@ TEST_F(Package, UnpackedControlPanelStartsOnThePackagesRecord) {
         "TOUCHSCREEN_BOXES=" + boxes,
         "XDG_RUNTIME_DIR=" + session.string(),
     };
-    std::string program = (Root() / "usr/bin/ctlpanel").string();
-    std::vector<char*> argv = {program.data(), nullptr};
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
-
+    Processes processes;
+    const pid_t pid = processes.Start((Root() / "usr/bin/ctlpanel").string(), {}, env);
     const auto until = std::chrono::steady_clock::now() + 20s;
-    int status = 0;
-    bool ended = false;
     while (ReadText(record).find("\"CalibrationMode\"=dword:00000001") == std::string::npos &&
-           std::chrono::steady_clock::now() < until) {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            ended = true;
-            break;
-        }
-        std::this_thread::sleep_for(50ms);
+           std::chrono::steady_clock::now() < until && processes.WaitFor(pid, 50ms) == -1) {
     }
-    if (!ended) {
-        std::this_thread::sleep_for(300ms);
-        ended = waitpid(pid, &status, WNOHANG) == pid;
-    }
-    EXPECT_FALSE(ended) << "ctlpanel ended: " << ReadText(boxes);
     EXPECT_NE(ReadText(record).find("\"CalibrationMode\"=dword:00000001"), std::string::npos);
+    EXPECT_EQ(processes.WaitFor(pid, 300ms), -1) << "ctlpanel ended: " << ReadText(boxes);
     EXPECT_EQ(ReadText(boxes), "");
-    if (!ended) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
+    processes.KillAll();
     fs::remove_all(Root() / "etc/touchscreen");
 }
 
@@ -345,8 +397,10 @@ TEST_F(Package, LintianFindsNoErrorOrWarning) {
     }
     const Ran lintian = Shell("lintian --fail-on error,warning " + Quoted(deb_));
     EXPECT_EQ(lintian.status, 0) << lintian.output;
-    EXPECT_EQ(lintian.output.find("\nE: "), std::string::npos) << lintian.output;
-    EXPECT_EQ(lintian.output.find("\nW: "), std::string::npos) << lintian.output;
+    // The first line of the report is a line too.
+    const std::string lines = "\n" + lintian.output;
+    EXPECT_EQ(lines.find("\nE: "), std::string::npos) << lintian.output;
+    EXPECT_EQ(lines.find("\nW: "), std::string::npos) << lintian.output;
 }
 
 }  // namespace
