@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/sim/SimReportLog.h"
-#include "support/FileText.h"
+#include "support/ReadText.h"
 #include "support/TempDir.h"
 
 using namespace platform::sim;
@@ -64,7 +64,7 @@ TEST(SimReportLogTest, RunsOfIdenticalGetsAreOneLineAndEverythingElseAsItCame) {
         "\n"
         "sim:1-1:0 get " +
         zeros + " (2 times)\n";
-    EXPECT_EQ(ReadAll(path), expected);
+    EXPECT_EQ(ReadText(path), expected);
 }
 
 // A person follows the log with tail -f while the program runs.
@@ -79,10 +79,10 @@ TEST(SimReportLogTest, WholeLinesReachTheFileWithinASecondWhileItStaysOpen) {
     const std::string line = "sim:1-1:0 set 0002" + std::string(72, '0') + "\n";
     const auto deadline =
         std::chrono::steady_clock::now() + ReportLog::FlushPeriod + std::chrono::milliseconds(900);
-    while (ReadAll(path).empty() && std::chrono::steady_clock::now() < deadline) {
+    while (ReadText(path).empty() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_EQ(ReadAll(path), line);
+    EXPECT_EQ(ReadText(path), line);
 
     // A run of gets that goes on shows what it has each second.
     std::array<std::uint8_t, 38> status{};
@@ -92,15 +92,15 @@ TEST(SimReportLogTest, WholeLinesReachTheFileWithinASecondWhileItStaysOpen) {
     controller.GetFeature(status.data(), status.size(), answered);
     const auto later =
         std::chrono::steady_clock::now() + ReportLog::FlushPeriod + std::chrono::milliseconds(900);
-    while (ReadAll(path) == line && std::chrono::steady_clock::now() < later) {
+    while (ReadText(path) == line && std::chrono::steady_clock::now() < later) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_EQ(ReadAll(path), line + get + " (2 times)\n");
+    EXPECT_EQ(ReadText(path), line + get + " (2 times)\n");
     controller.GetFeature(status.data(), status.size(), answered);
     controller.SetFeature(write.data(), write.size());
     log.reset();
     controller.SetReportListener(nullptr);  // the log ends with the last holder
-    EXPECT_EQ(ReadAll(path), line + get + " (2 times)\n" + get + "\n" + line);
+    EXPECT_EQ(ReadText(path), line + get + " (2 times)\n" + get + "\n" + line);
 }
 
 }  // namespace

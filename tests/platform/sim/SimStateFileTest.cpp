@@ -16,7 +16,7 @@
 #include "platform/sim/SimControl.h"
 #include "platform/sim/SimScenario.h"
 #include "platform/sim/SimStateFile.h"
-#include "support/FileText.h"
+#include "support/ReadText.h"
 #include "support/TempDir.h"
 
 using namespace platform::sim;
@@ -214,7 +214,7 @@ TEST_F(SimStateTest, AStateFileThatCannotBeParsedStopsTheStartAndIsNeverWritten)
     EXPECT_TRUE(SetSection(*bus, 2, {{15, 1}}));
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(GetOnce(*bus)[15], 1);
-    EXPECT_EQ(ReadAll(State()), broken);
+    EXPECT_EQ(ReadText(State()), broken);
     EXPECT_NE(said.find(State() + ", line 2:"), std::string::npos) << said;
 }
 
@@ -327,7 +327,7 @@ TEST_F(SimStateTest, TouchscreenctlShowsACalibrationFromAnEarlierRunUntilAReset)
     EXPECT_EQ(RunShell(environment + touchscreenctl + " show", output), 1);
     EXPECT_NE(output.find(State() + ", line 1:"), std::string::npos) << output;
     EXPECT_NE(RunShell(environment + SIMCTL_PATH + " reset 1-1", output), 0) << output;
-    EXPECT_EQ(ReadAll(State()), broken);
+    EXPECT_EQ(ReadText(State()), broken);
 }
 
 }  // namespace
