@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "AutoapplyFixture.h"
+#include "support/BothSessions.h"
 #include "support/Processes.h"
 #include "support/XClient.h"
 #include "support/Xvfb.h"
@@ -171,10 +172,6 @@ TEST_P(EditorSessionTest, TabGoesFromBarToBarAndUpAndPageUpLowerThem) {
     EXPECT_EQ(ReadText(dir.File("boxes")), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, EditorSessionTest,
-                         testing::Values(SessionKind::NoWindowManager, SessionKind::Openbox),
-                         [](const testing::TestParamInfo<SessionKind>& kind) {
-                             return SessionName(kind.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sessions, EditorSessionTest, BothSessions, SessionParamName);
 
 }  // namespace

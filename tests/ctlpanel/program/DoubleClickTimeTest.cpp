@@ -71,7 +71,7 @@ TEST_P(DoubleClickTimeTest, ADoubleClickGoesByTheTimeLiveWhenItIsMade) {
     EXPECT_EQ(ReadAll(dir.File("boxes")), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, DoubleClickTimeTest, program_test::BothSessions,
-                         program_test::SessionParamName);
+INSTANTIATE_TEST_SUITE_P(Sessions, DoubleClickTimeTest, BothSessions,
+                         SessionParamName);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "packaging/InstallRecordTemplate.h"
+#include "support/BothSessions.h"
 #include "support/TempDir.h"
 #include "support/XClient.h"
 #include "support/Xvfb.h"
@@ -74,8 +75,7 @@ inline std::string Describe(const std::vector<XClient::Window>& windows) {
 // A new end-to-end test runs in both kinds of session by being a TEST_P of
 // this fixture (or of one derived from it) and instantiating its suite once:
 //
-//   INSTANTIATE_TEST_SUITE_P(Sessions, MyTest, program_test::BothSessions,
-//                            program_test::SessionParamName);
+//   INSTANTIATE_TEST_SUITE_P(Sessions, MyTest, BothSessions, SessionParamName);
 class ProgramFixture : public testing::TestWithParam<SessionKind> {
 protected:
     using Environment = std::vector<std::pair<std::string, std::string>>;
@@ -229,12 +229,5 @@ protected:
     TempDir dir;
     std::vector<pid_t> started;
 };
-
-inline const auto BothSessions =
-    testing::Values(SessionKind::NoWindowManager, SessionKind::Openbox);
-
-inline std::string SessionParamName(const testing::TestParamInfo<SessionKind>& info) {
-    return SessionName(info.param);
-}
 
 }  // namespace program_test

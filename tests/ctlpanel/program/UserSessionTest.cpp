@@ -195,7 +195,7 @@ TEST_P(UserSessionTest, ChangesTwoSettingsThroughTheWindowsAndExits) {
     EXPECT_EQ(ReadAll(dir.File("boxes")), "") << "no box should have been shown";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, UserSessionTest, program_test::BothSessions,
-                         program_test::SessionParamName);
+INSTANTIATE_TEST_SUITE_P(Sessions, UserSessionTest, BothSessions,
+                         SessionParamName);
 
 }  // namespace
