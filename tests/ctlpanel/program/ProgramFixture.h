@@ -221,12 +221,11 @@ protected:
             return false;
         }
         x.Click(dialog, FirstListLine::left + 36, FirstListLine::top + 5);
-        const std::size_t all = FirstListLine::width * FirstListLine::height;
-        if (!XClient::WaitUntil([&] {
-                return FirstListLine::Count(FirstListLine::Of(x, dialog), FirstListLine::Light) *
-                           2 <
-                       all;
-            })) {
+        const auto chosen = [&] {
+            const XClient::Pixels pixels = FirstListLine::Of(x, dialog);
+            return FirstListLine::Count(pixels, FirstListLine::Light) * 2 < pixels.size();
+        };
+        if (!XClient::WaitUntil(chosen)) {
             ADD_FAILURE() << "the click did not choose the line";
             return false;
         }
