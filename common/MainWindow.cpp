@@ -9,6 +9,9 @@ void ReturnToMain(MainWindowSlot& main) {
     if (main.Window.isNull() && main.Create) {
         main.Window = main.Create();
     }
+    if (main.ShowInstead && main.ShowInstead()) {
+        return;
+    }
     if (!main.Window.isNull()) {
         main.Window->show();
         main.Window->activateWindow();

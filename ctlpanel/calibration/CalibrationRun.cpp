@@ -47,14 +47,25 @@ void CalibrationRun::Unload() {
 
 bool CalibrationRun::ReadStatus() {
     if (link::ReadTouchStatus(link_)) {
+        failedReads_ = 0;
         return true;
     }
-    if (!lost_ && link::ControllerGone(link_)) {
-        lost_ = true;
-        lostError_ = link::LastErrorText(link_);
-        State.BreakRequested = true;
+    if (failedReads_ < PersistentReadFailures) {
+        ++failedReads_;
+    }
+    if (link::ControllerGone(link_)) {
+        Lose();
     }
     return false;
+}
+
+void CalibrationRun::Lose() {
+    if (lost_) {
+        return;
+    }
+    lost_ = true;
+    lostError_ = link::LastErrorText(link_);
+    State.BreakRequested = true;
 }
 
 bool CalibrationRun::TouchedNow() {
@@ -62,7 +73,9 @@ bool CalibrationRun::TouchedNow() {
 }
 
 bool CalibrationRun::StillHeld() {
-    ReadStatus();
+    if (!ReadStatus() && failedReads_ >= PersistentReadFailures) {
+        Lose();
+    }
     return link_.Status.TouchDown;
 }
 
@@ -71,6 +84,7 @@ void CalibrationRun::RunCalibration(std::int32_t mode) {
     State.OldCalibration = link_.Config.CalibrationData;
     breakConfirmed_ = false;
     lost_ = false;
+    failedReads_ = 0;
     common::HideCursor(cursor_);
     if (TouchedNow()) {
         screen_.ShowLiftPrompt("START CALIBRATION!");

@@ -86,19 +86,29 @@ public:
 
     CalibrationState State;
 
-    // The controller went from the bus during the run, which then ended as a break.
+    // Reads in a row without an answer after which a lift-off wait gives up
+    // on the controller. One or two lost answers happen on a noisy cable; at
+    // the slowest a failing read can take (the kernel's five seconds for a
+    // control transfer) three still end the wait within the twenty seconds a
+    // point is given.
+    static constexpr int PersistentReadFailures = 3;
+
+    // The run ended because the controller could not be read any more: it
+    // went from the bus, or kept refusing while a lift-off was awaited.
     bool ControllerLost() const { return lost_; }
 
 private:
     // One status read; false when it failed. A failure because the
-    // controller has gone ends the run: lost_ and BreakRequested are set.
+    // controller has gone ends the run (Lose).
     bool ReadStatus();
+    void Lose();
     // While waiting for a touch and while touched: a failed read counts as
     // no touch, so that a controller that stops answering cannot hold a loop
     // that pumps no events.
     bool TouchedNow();
     // While waiting for a lift-off: a failed read leaves the last reading, so
-    // a single lost answer is not taken for the finger going away.
+    // a single lost answer is not taken for the finger going away; reads that
+    // keep failing end the run, as nothing else would end the wait at the start.
     bool StillHeld();
     bool Broken() const { return State.BreakRequested || lost_; }
     int CalibrateSet(std::int32_t mode, std::int16_t firstPoint, const char* const names[4]);
@@ -114,6 +124,8 @@ private:
     // The last break question was answered Yes.
     bool breakConfirmed_ = false;
     bool lost_ = false;
+    // Status reads in a row that failed, up to the last one.
+    int failedReads_ = 0;
     // Why the controller could not be read, as the read that found it gone said.
     std::string lostError_;
 };

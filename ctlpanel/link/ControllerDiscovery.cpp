@@ -69,6 +69,7 @@ bool OpenController(ControllerLink& link) {
         return false;
     }
     connection.OpenPath = path;
+    connection.OpenDevInst = link.Devices.Rows[static_cast<std::size_t>(index)].DevInst;
     link.LastError = 0;
     return true;
 }
@@ -81,8 +82,23 @@ bool CloseController(ControllerLink& link) {
     const bool ok = link.Bus.Close(connection.ControllerHandle);
     connection.ControllerHandle = InvalidHidHandle;
     connection.OpenPath.clear();
+    connection.OpenDevInst = 0;
     connection.Removed = false;
     return ok;
+}
+
+bool OpenControllerListed(const ControllerLink& link) {
+    const ControllerConnection& connection = link.Connection;
+    if (connection.ControllerHandle == InvalidHidHandle) {
+        return false;
+    }
+    for (std::int16_t i = 0; i < link.Devices.DeviceCount; ++i) {
+        const HidDeviceEntry& row = link.Devices.Rows[static_cast<std::size_t>(i)];
+        if (row.DevicePath == connection.OpenPath && row.DevInst == connection.OpenDevInst) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool ReconnectController(ControllerLink& link) {

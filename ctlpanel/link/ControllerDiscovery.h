@@ -17,6 +17,9 @@ bool EnumerateControllers(ControllerLink& link, std::string& failureText);
 bool OpenController(ControllerLink& link);
 // True when a handle was open and closed without error.
 bool CloseController(ControllerLink& link);
+// Whether the device table holds the open controller, by the path and
+// device number it was opened on; false when none is open.
+bool OpenControllerListed(const ControllerLink& link);
 // After the open controller went away: enumerates, opens the controller
 // with SelectedDevInst again if it is back, and reads its configuration
 // afresh. False, with link.LastError, when it is not there or does not

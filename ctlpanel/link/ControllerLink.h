@@ -33,10 +33,13 @@ struct ControllerConnection {
     platform::hid::HidHandle ControllerHandle = platform::hid::InvalidHidHandle;
     std::int16_t SelectedIndex = -1;
     std::uint32_t SelectedDevInst = 0;
-    // The path the open handle was opened on, and whether a removal of that
-    // path has been notified since: the handle then answers nothing again,
-    // even when a device is plugged back in there.
+    // The path and device number the open handle was opened on, and whether
+    // the controller has been removed since: a removal of that path was
+    // notified, or the enumeration that followed a removal no longer found
+    // it. The handle then answers nothing again, even when a device is
+    // plugged back in there.
     std::string OpenPath;
+    std::uint32_t OpenDevInst = 0;
     bool Removed = false;
 };
 

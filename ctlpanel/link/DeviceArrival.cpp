@@ -40,14 +40,19 @@ bool DeviceArrival::eventFilter(QObject* watched, QEvent* event) {
                                       change->kind() == DeviceChangeEvent::Kind::RemoveComplete;
         if (arrivalOrRemoval && change->interfaceClass() == platform::notify::HidInterfaceClass) {
             ControllerConnection& connection = link_.Connection;
-            if (change->kind() == DeviceChangeEvent::Kind::RemoveComplete &&
-                connection.ControllerHandle != platform::hid::InvalidHidHandle &&
-                change->name().toStdString() == connection.OpenPath) {
+            const bool removal = change->kind() == DeviceChangeEvent::Kind::RemoveComplete;
+            const bool open = connection.ControllerHandle != platform::hid::InvalidHidHandle;
+            if (removal && open && change->name().toStdString() == connection.OpenPath) {
                 connection.Removed = true;
             }
             std::string failure;
-            if (!EnumerateControllers(link_, failure) && EnumerationFailed) {
-                EnumerationFailed(failure);
+            if (!EnumerateControllers(link_, failure)) {
+                if (EnumerationFailed) {
+                    EnumerationFailed(failure);
+                }
+            } else if (removal && open && !OpenControllerListed(link_)) {
+                // Gone from the bus, whatever name the removal carried.
+                connection.Removed = true;
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "ctlpanel/shell/MainWindowRules.h"
 
 #include "common/FileExists.h"
+#include "ctlpanel/link/ControllerCommands.h"
 
 namespace ctlpanel::shell {
 
@@ -33,6 +34,11 @@ bool IsTestGesture(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     return button == Qt::RightButton &&
            held == (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+}
+
+bool ControllerStillInUse(const link::ControllerLink& link) {
+    return link.Connection.ControllerHandle != platform::hid::InvalidHidHandle &&
+           !link::ControllerGone(link);
 }
 
 }  // namespace ctlpanel::shell

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ctlpanel/link/ControllerLink.h"
+
 namespace ctlpanel::shell {
 
 // The main window is designed with a mouse-speed row that this system does
@@ -28,6 +30,11 @@ SupportButton ChooseSupportButton(const std::string& installPath,
 inline constexpr int CalibrationModeCount = 2;
 // The stored mode, or 1 when it could not be read or names no entry.
 std::int32_t UsableCalibrationMode(bool readOk, std::int32_t stored);
+
+// Whether the main window may show the controller it names as the one in
+// use: a connection is open and its controller has not gone from the bus.
+// Otherwise every button would fail, and the user picks a controller again.
+bool ControllerStillInUse(const link::ControllerLink& link);
 
 // Right button with exactly Shift, Ctrl and Alt held opens the touch test.
 bool IsTestGesture(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);

@@ -20,8 +20,10 @@
 #include "common/WindowPlacement.h"
 #include "common/frmAbout.h"
 #include "common/frmSupport.h"
+#include "ctlpanel/link/ControllerDiscovery.h"
 #include "ctlpanel/link/frmUsbDevice.h"
 #include "ctlpanel/shell/MainWindowRules.h"
+#include "platform/notify/DeviceChangeEvent.h"
 
 namespace ctlpanel::shell {
 
@@ -189,6 +191,10 @@ bool frmMain::Load() {
         panel_.Common.Boxes.Show({ProgramTitle, text, common::box::OkOnly});
     };
     panel_.Arrival.RegisterDeviceArrival(this);
+    // The calibration, the drawing test and the dialogs find out for
+    // themselves that the controller went; the choice of another waits
+    // until they have closed.
+    panel_.Common.Main.ShowInstead = [this] { return LeaveLostController(); };
     ShowDeviceDialog();
     return true;
 }
@@ -221,6 +227,10 @@ bool frmMain::event(QEvent* e) {
     const bool handled = QWidget::event(e);
     if (e->type() == QEvent::WindowActivate) {
         Activate();
+    } else if (e->type() == platform::notify::DeviceChangeEvent::EventType() && isVisible()) {
+        // The enumeration has run by now; while another window is up the
+        // main window is hidden and waits for it to close.
+        LeaveLostController();
     }
     return handled;
 }
@@ -264,6 +274,7 @@ void frmMain::Unload() {
         return;
     }
     unloaded_ = true;
+    panel_.Common.Main.ShowInstead = nullptr;
     panel_.Arrival.UnregisterDeviceArrival();
     usbDevice_.reset();  // closes the connection
 }
@@ -283,6 +294,22 @@ void frmMain::ShowDeviceDialog() {
         usbDevice_->ExitRequested = [this] { close(); };
     }
     ShowInstead(usbDevice_.get());
+}
+
+bool frmMain::LeaveLostController() {
+    if (unloaded_ || ControllerStillInUse(panel_.Link)) {
+        return false;
+    }
+    link::CloseController(panel_.Link);
+    ShowDeviceDialog();
+    // The removal's own enumeration may not have come yet, as the box that
+    // said the controller had gone can come first; the dialog, up now,
+    // shows the list this one finds.
+    std::string failure;
+    if (!link::EnumerateControllers(panel_.Link, failure)) {
+        panel_.Common.Boxes.Show({ProgramTitle, failure, common::box::OkOnly});
+    }
+    return true;
 }
 
 void frmMain::Validated(const std::string& line) {

@@ -74,6 +74,10 @@ private:
     void OpenAbout();
     void CalibrationChosen(int index);
     void Validated(const std::string& line);
+    // When the controller in use has gone, closes the connection and puts the
+    // device dialog up, with the list as the bus has it now, in place of the
+    // main window; true then.
+    bool LeaveLostController();
     // Shows window in place of the main window.
     void ShowInstead(QWidget* window);
 

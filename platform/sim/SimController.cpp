@@ -126,6 +126,9 @@ int SimController::GetFeature(std::uint8_t* buffer, std::size_t length, std::siz
         }
     }
     NextSample();
+    if (refusal_ != 0) {
+        return refusal_;
+    }
     Configuration report = configuration_;
     report[28] = static_cast<std::uint8_t>(current_.X & 0xff);
     report[29] = static_cast<std::uint8_t>((current_.X >> 8) & 0xff);
@@ -170,10 +173,12 @@ void SimController::SetTouchScript(std::vector<TouchSample> script) {
     script_ = std::move(script);
     scriptPosition_ = 0;
     readsLeftInStep_ = 0;
+    refusal_ = 0;
 }
 
 void SimController::SetTouch(std::int16_t x, std::int16_t y, bool down) {
     script_.clear();
+    refusal_ = 0;
     current_ = TouchSample{x, y, down, 1, 1, 1};
     ++sampleCounter_;
     live_ = true;
@@ -187,9 +192,13 @@ void SimController::SetScreenTouch(double fx, double fy, bool down) {
 
 void SimController::NextSample() {
     if (readsLeftInStep_ == 0 && scriptPosition_ < script_.size()) {
-        current_ = script_[scriptPosition_++];
-        readsLeftInStep_ = current_.Reads > 0 ? current_.Reads : 1;
-        sampleCounter_ = static_cast<std::uint8_t>(sampleCounter_ + current_.CounterStep);
+        const TouchSample& step = script_[scriptPosition_++];
+        readsLeftInStep_ = step.Reads > 0 ? step.Reads : 1;
+        refusal_ = step.Refusal;
+        if (refusal_ == 0) {
+            current_ = step;
+            sampleCounter_ = static_cast<std::uint8_t>(sampleCounter_ + step.CounterStep);
+        }
     }
     if (readsLeftInStep_ > 0) {
         --readsLeftInStep_;

@@ -21,7 +21,18 @@ struct TouchSample {
     int CounterStep = 1;
     // What the contact byte holds while Down: any non-zero value means touched.
     std::uint8_t DownByte = 1;
+    // Not 0: the controller answers none of these Reads gets, failing each
+    // with this errno; the panel's reading stays the step's before.
+    int Refusal = 0;
 };
+
+// A step in which the controller refuses reads gets with error.
+inline TouchSample Refused(int error, int reads = 1) {
+    TouchSample step;
+    step.Reads = reads;
+    step.Refusal = error;
+    return step;
+}
 
 // A report the controller received, as it arrived. A get brings only the
 // report ID and the length asked, so its bytes are the ID and zeros.
@@ -108,6 +119,7 @@ private:
     std::size_t scriptPosition_ = 0;
     int readsLeftInStep_ = 0;
     TouchSample current_{};
+    int refusal_ = 0;
     std::uint8_t sampleCounter_ = 0;
     std::uint8_t wiring_ = 0;
     bool live_ = false;

@@ -46,9 +46,16 @@ bool ParseNumber(const std::string& text, int base, T& out) {
     return ec == std::errc() && end == last && !text.empty();
 }
 
-// "x y down|up [reads [counter-step [contact-byte]]]"
+// "x y down|up [reads [counter-step [contact-byte]]]", or "refuse errno [reads]"
 bool ParseTouch(const std::string& text, TouchSample& sample) {
     std::istringstream in(text);
+    if (text.rfind("refuse", 0) == 0) {
+        std::string word, error, reads, rest;
+        in >> word >> error >> reads;
+        sample = TouchSample{};
+        return word == "refuse" && !(in >> rest) && ParseNumber(error, 10, sample.Refusal) &&
+               sample.Refusal > 0 && (reads.empty() || ParseNumber(reads, 10, sample.Reads));
+    }
     std::string x, y, contact, reads, step, contactByte;
     in >> x >> y >> contact >> reads >> step >> contactByte;
     std::string rest;

@@ -2,9 +2,12 @@
 // while the user is at it.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <cerrno>
+#include <vector>
 
 #include "ctlpanel/shell/ControlPanelFixture.h"
 
@@ -46,17 +49,22 @@ TEST_F(ControlPanelTest, AControllerPulledDuringTheCalibrationEndsItWithABox) {
             calibration = w;
     }
     ASSERT_FALSE(calibration.isNull());
-    while (!main->isVisible() && clock.elapsed() < 15000) {
+    while (!calibration.isNull() && clock.elapsed() < 15000) {
         QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_TRUE(pulled);
     // Long before the twenty seconds of the countdown.
     EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(calibration.isNull());
+    // Nothing is left to work with: the user picks a controller again.
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(Dialog().isVisible());
+    EXPECT_EQ(panel->Link.Connection.ControllerHandle, platform::hid::InvalidHidHandle);
+    EXPECT_EQ(Dialog().lstDevices->count(), 0);
+    EXPECT_FALSE(Dialog().cmdOK->isEnabled());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Title, "TouchScreen Calibration");
     EXPECT_EQ(boxes[0].Text, "Fail to Read From USB Device! ( Error: 13h )");
@@ -66,6 +74,53 @@ TEST_F(ControlPanelTest, AControllerPulledDuringTheCalibrationEndsItWithABox) {
         EXPECT_FALSE(r.kind == ReceivedReport::Kind::Set && r.bytes[1] == 1)
             << "calibration written";
     }
+    EXPECT_EQ(panel->Link.Config.CalibrationData.CalLeft, 40);
+}
+
+// Still on the bus but answering no read once its first point is in: the
+// wait for the lift-off gives up with the read box, nothing is written, and
+// the main window comes back with the same controller, which is still there.
+TEST_F(ControlPanelTest, AControllerThatKeepsRefusingAfterAPointEndsTheCalibrationWithABox) {
+    WriteRecord("\"CalibrationMode\"=dword:00000000\n");
+    platform::sim::SimDevice controller;
+    controller.Port = "1-1";
+    bus.Plug(controller);
+    ASSERT_TRUE(Start());
+    ValidateLine(0);
+    ASSERT_TRUE(main->isVisible());
+    const std::string line = main->lblUsingDevice->text().toStdString();
+    controller.Firmware->SetTouchScript(
+        {TouchSample{0, 0, false, 1, 1}, TouchSample{20, 30, true, 1, 1},
+         TouchSample{20, 30, true, 1, 1}, TouchSample{20, 30, true, 1, 1},
+         platform::sim::Refused(EPROTO)});
+    controller.Firmware->ClearReceived();
+
+    QElapsedTimer clock;
+    clock.start();
+    main->cmdCalibration->click();
+    while (!main->isVisible() && clock.elapsed() < 15000) {
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(main->lblUsingDevice->text().toStdString(), line);
+    EXPECT_NE(panel->Link.Connection.ControllerHandle, platform::hid::InvalidHidHandle);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Title, "TouchScreen Calibration");
+    EXPECT_EQ(boxes[0].Text, "Fail to Read From USB Device! ( Error: 47h )");
+    std::vector<int> actions;
+    for (const ReceivedReport& r : controller.Firmware->Received()) {
+        if (r.kind == ReceivedReport::Kind::Set) {
+            EXPECT_NE(r.bytes[1], 1) << "calibration written";
+            if (r.bytes[1] == 129)
+                actions.push_back(r.bytes[4]);
+        }
+    }
+    EXPECT_EQ(actions, (std::vector<int>{5, 4}));
     EXPECT_EQ(panel->Link.Config.CalibrationData.CalLeft, 40);
 }
 

@@ -632,6 +632,100 @@ TEST_F(CalibrationRunTest, ASingleLostAnswerChangesNothingInTheRun) {
     }
 }
 
+// Answers lost in a row while a lift-off is awaited: a lost one or two keep
+// the last reading and the run goes on; a controller that keeps refusing,
+// still on the bus, ends the run with the read box, as one gone from the bus
+// does, and nothing is written. Elsewhere a refused read is no touch, and the
+// countdown is what ends a wait that nothing answers.
+TEST_F(CalibrationRunTest, ALiftOffWaitGivesUpOnAControllerThatKeepsRefusing) {
+    const std::vector<TouchSample> heldAtStart =
+        touch::Join({std::vector<TouchSample>(5, TouchSample{300, 300, true, 1, 1}), CornerTaps});
+    const std::vector<TouchSample> heldAfterPoint1 =
+        touch::Join({touch::Lifted(),
+                     {TouchSample{0, 0, false, 1, 1}, TouchSample{20, 30, true, 1, 1},
+                      TouchSample{20, 30, true, 1, 1}, TouchSample{20, 30, true, 1, 1}},
+                     std::vector<TouchSample>(4, TouchSample{20, 30, true, 1, 1}),
+                     touch::Lifted(),
+                     touch::Tap(1000, 32),
+                     touch::Tap(1002, 990),
+                     touch::Tap(22, 994)});
+    constexpr int Forever = 1000000;
+    const Sends completed = {"action 5", "action 5", "action 5", "action 5", "write 1", "action 0"};
+    Sends completedFromTouch = completed;
+    completedFromTouch.insert(completedFromTouch.begin(), "action 3");
+    struct Case {
+        const char* name;
+        std::vector<TouchSample> script;
+        std::int16_t point;
+        std::string refusedAfter;  // reads after this step of the screen get no answer
+        int refused;               // how many in a row
+        bool ends;                 // the run ends with the read box
+        Sends sent;
+    };
+    const std::vector<Case> cases = {
+        {"start, one refused", heldAtStart, 0, "yellow", 1, false, completedFromTouch},
+        {"start, two refused", heldAtStart, 0, "yellow", 2, false, completedFromTouch},
+        {"start, three refused", heldAtStart, 0, "yellow", 3, true, {"action 3"}},
+        {"start, refused for ever", heldAtStart, 0, "yellow", Forever, true, {"action 3"}},
+        {"after a point, two refused", heldAfterPoint1, 1, "lift NEXT STEP!", 2, false, completed},
+        {"after a point, refused for ever",
+         heldAfterPoint1,
+         1,
+         "lift NEXT STEP!",
+         Forever,
+         true,
+         {"action 5", "action 4"}},
+        {"waiting for a touch, ten refused", CornerTaps, 1, "start countdown", 10, false,
+         completed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        run.State = CalibrationState{};
+        seenBoxes.clear();
+        screen.log.clear();
+        Script(c.script);
+        flaky.Failed = 0;
+        flaky.FailError = EPROTO;
+        bool refusing = false;
+        int pumpsAtFirstRefusal = -1;
+        flaky.FailThisGet = [&] {
+            refusing = refusing || (run.State.CurrentPoint == c.point && !screen.log.empty() &&
+                                    screen.log.back() == c.refusedAfter);
+            if (refusing && pumpsAtFirstRefusal < 0) {
+                pumpsAtFirstRefusal = screen.pumps;
+            }
+            return refusing && flaky.Failed < c.refused;
+        };
+        answers = {common::box::ResultYes};
+        run.Load(1024, 768);
+        Firmware().ClearReceived();
+        run.RunCalibration(CornerMode);
+        flaky.FailThisGet = {};
+
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_EQ(run.ControllerLost(), c.ends);
+        EXPECT_TRUE(cursor.Visible());
+        ASSERT_EQ(seenBoxes.size(), 1u);
+        if (c.ends) {
+            EXPECT_EQ(flaky.Failed, CalibrationRun::PersistentReadFailures);
+            // Given up on at once: one turn of the queue for each read refused.
+            EXPECT_LE(screen.pumps - pumpsAtFirstRefusal, CalibrationRun::PersistentReadFailures);
+            EXPECT_EQ(seenBoxes[0].Request.Title, "TouchScreen Calibration");
+            EXPECT_EQ(seenBoxes[0].Request.Text, "Fail to Read From USB Device! ( Error: 47h )");
+            EXPECT_EQ(seenBoxes[0].Request.Style, 16 + 4096);
+            EXPECT_TRUE(seenBoxes[0].PointerVisible);
+            EXPECT_EQ(link.Config.CalibrationData, old);
+            EXPECT_EQ(ControllerCalibration(), old);
+        } else {
+            EXPECT_EQ(flaky.Failed, c.refused);
+            EXPECT_EQ(seenBoxes[0].Request.Text, CompleteQuestion);
+            EXPECT_EQ(run.State.NewCalibration, CornerResult);
+            EXPECT_EQ(ControllerCalibration(), CornerResult);
+        }
+    }
+}
+
 // A controller pulled out during the run ends it at once, as a break the
 // user is told about; it does not spin until the countdown runs out.
 TEST_F(CalibrationRunTest, AControllerGoneMidRunEndsTheRunAtOnceWithABox) {

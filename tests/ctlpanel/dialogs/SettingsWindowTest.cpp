@@ -226,7 +226,8 @@ TEST_F(SettingsWindowTest, ApplySendsOneReportAndSetsTheSummaryLine) {
 
 // A write that cannot reach the controller is no success: the user is told,
 // the main window's line and the program's copy stay as the controller has
-// them, and OK still closes the window.
+// them, and OK still closes the window. The controller having gone, the
+// device dialog then comes up in place of the main window.
 TEST_F(SettingsWindowTest, AFailedWriteIsReportedAndTheMainWindowKeepsItsLine) {
     StartWith();
     const ControllerConfig read = panel->Link.Config;
@@ -251,12 +252,21 @@ TEST_F(SettingsWindowTest, AFailedWriteIsReportedAndTheMainWindowKeepsItsLine) {
         QApplication::processEvents();
         EXPECT_EQ(boxes.size(), 2u);  // OK tried once more
         EXPECT_TRUE(Closed(window));
-        EXPECT_TRUE(main->isVisible());
+        EXPECT_FALSE(main->isVisible());
+        EXPECT_TRUE(Dialog().isVisible());
+        EXPECT_EQ(panel->Link.Connection.ControllerHandle, platform::hid::InvalidHidHandle);
+        EXPECT_EQ(Dialog().lstDevices->count(), 0);
         EXPECT_EQ(c.summary(*main)->text(), shown);
         EXPECT_EQ(panel->Link.Config, read);
+
+        // Plugged back in, chosen again: the main window returns.
         platform::sim::SimDevice device;
         device.Port = "1-1";
         bus.Plug(device);
+        QApplication::processEvents();
+        ASSERT_EQ(Dialog().lstDevices->count(), 1);
+        ValidateLine(0);
+        ASSERT_TRUE(main->isVisible());
     }
     EXPECT_TRUE(Sent().empty());
 }

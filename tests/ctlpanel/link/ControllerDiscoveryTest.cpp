@@ -221,6 +221,25 @@ TEST_P(DiscoveryTest, AReconnectFindsTheSameControllerBackAndReadsItAfresh) {
     EXPECT_EQ(LastErrorText(Link()), ErrorCodeText(platform::hid::DeviceGoneError));
 }
 
+TEST_P(DiscoveryTest, TheTableHoldsTheOpenControllerUntilItsDeviceGoes) {
+    Bus().Add(Controller("1-0"));
+    Bus().Add(Controller("1-1"));
+    Enumerate();
+    EXPECT_FALSE(OpenControllerListed(Link()));  // none open
+    Link().Connection.SelectedIndex = 1;
+    ASSERT_TRUE(OpenController(Link()));
+    EXPECT_TRUE(OpenControllerListed(Link()));
+    // Another one goes: the open controller moves up a row and is still there.
+    Bus().Remove("1-0", 0);
+    Enumerate();
+    EXPECT_TRUE(OpenControllerListed(Link()));
+    Bus().Remove("1-1", 0);
+    Enumerate();
+    EXPECT_FALSE(OpenControllerListed(Link()));
+    CloseController(Link());
+    EXPECT_FALSE(OpenControllerListed(Link()));
+}
+
 ON_EVERY_BUS(DiscoveryTest);
 
 TEST(DiscoveryOnSimBusTest, AFailedListingKeepsTheTableAndSaysWhy) {
@@ -317,6 +336,46 @@ TEST(LastErrorTextTest, UpperCaseHexadecimalWithoutLeadingZeros) {
     for (const auto& [code, text] : cases) {
         EXPECT_EQ(ErrorCodeText(code), text);
     }
+}
+
+// A row counts only when both its path and its device number are those of
+// the connection: a path handed to another device, or a device met under
+// another path, is not the controller that was opened.
+TEST(OpenControllerListedTest, BothThePathAndTheNumberMustMatch) {
+    platform::sim::SimBus bus;
+    ControllerLink link(bus);
+    link.Devices.DeviceCount = 2;
+    link.Devices.Rows[0].DevicePath = "sim:1-0:0";
+    link.Devices.Rows[0].DevInst = 1;
+    link.Devices.Rows[1].DevicePath = "sim:1-1:0";
+    link.Devices.Rows[1].DevInst = 2;
+    link.Connection.ControllerHandle = 7;
+    const struct {
+        const char* name;
+        std::string path;
+        std::uint32_t devInst;
+        bool listed;
+    } cases[] = {
+        {"second row", "sim:1-1:0", 2, true},
+        {"first row", "sim:1-0:0", 1, true},
+        {"path of one, number of the other", "sim:1-1:0", 1, false},
+        {"number known, path not", "sim:1-9:0", 2, false},
+        {"neither", "sim:1-9:0", 9, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        link.Connection.OpenPath = c.path;
+        link.Connection.OpenDevInst = c.devInst;
+        EXPECT_EQ(OpenControllerListed(link), c.listed);
+    }
+    // Rows past the count are old and never read.
+    link.Connection.OpenPath = "sim:1-1:0";
+    link.Connection.OpenDevInst = 2;
+    link.Devices.DeviceCount = 1;
+    EXPECT_FALSE(OpenControllerListed(link));
+    link.Connection.ControllerHandle = platform::hid::InvalidHidHandle;
+    link.Devices.DeviceCount = 2;
+    EXPECT_FALSE(OpenControllerListed(link));
 }
 
 }  // namespace

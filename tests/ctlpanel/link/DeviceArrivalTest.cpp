@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QTimerEvent>
 
+#include <cerrno>
+
+#include "ctlpanel/link/ControllerCommands.h"
 #include "ctlpanel/link/ControllerDiscovery.h"
 #include "ctlpanel/link/DeviceArrival.h"
 #include "platform/notify/DeviceChangeEvent.h"
@@ -100,6 +103,40 @@ TEST_F(DeviceArrivalTest, ARemovalOfTheOpenControllerIsNoted) {
     // A new connection starts afresh.
     ASSERT_TRUE(OpenController(link));
     EXPECT_FALSE(link.Connection.Removed);
+}
+
+// However the removal names the device, the enumeration after it tells
+// whether the open controller is still there. An arrival proves nothing
+// gone, and a failed listing proves nothing either way.
+TEST_F(DeviceArrivalTest, ARemovalAfterWhichTheOpenControllerIsNotFoundIsNoted) {
+    arrival.RegisterDeviceArrival(&window);
+    bus.Plug(platform::sim::SimDevice{});
+    QCoreApplication::processEvents();
+    link.Connection.SelectedIndex = 0;
+    ASSERT_TRUE(OpenController(link));
+    const struct {
+        const char* name;
+        DeviceChangeEvent::Kind kind;
+        int enumerationError;
+        bool removed;
+    } cases[] = {
+        {"arrival", DeviceChangeEvent::Kind::Arrival, 0, false},
+        {"removal, the listing fails", DeviceChangeEvent::Kind::RemoveComplete, EIO, false},
+        {"removal", DeviceChangeEvent::Kind::RemoveComplete, 0, true},
+    };
+    // Gone without a notification of its own; the events below name another node.
+    bus.SetChangeListener(nullptr);
+    bus.Unplug("1-1", 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bus.SetEnumerationError(c.enumerationError);
+        QCoreApplication::postEvent(
+            &window,
+            new DeviceChangeEvent(c.kind, platform::notify::HidInterfaceClass, "sim:9-9:0"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(link.Connection.Removed, c.removed);
+    }
+    EXPECT_TRUE(ControllerGone(link));
 }
 
 TEST_F(DeviceArrivalTest, OnlyHidArrivalsAndRemovalsEnumerate) {

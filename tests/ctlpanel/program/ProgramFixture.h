@@ -170,40 +170,62 @@ protected:
         return found;
     }
 
-    // Clicks the device dialog's first line once the dialog has listed it,
-    // and waits for it to show chosen. The list is filled when the dialog is
-    // first activated, which a window manager does in its own time.
-    bool ChooseFirstController(XClient& x, const XClient::Window& dialog) {
-        const int left = Px(960) + 4, top = Px(2340) + 3, width = 200, height = 10;
-        const auto line = [&] { return x.Grab(dialog, left, top, width, height); };
-        const auto count = [](const XClient::Pixels& pixels, auto is) {
+    // The device list's first line as the screen shows it.
+    struct FirstListLine {
+        static constexpr int left = Px(960) + 4, top = Px(2340) + 3, width = 200, height = 10;
+        static std::size_t Count(const XClient::Pixels& pixels, bool (*is)(std::uint32_t)) {
             std::size_t n = 0;
             for (std::uint32_t p : pixels) {
                 n += is(p) ? 1 : 0;
             }
             return n;
-        };
-        const auto channels = [](std::uint32_t p, auto is) {
+        }
+        static bool Channels(std::uint32_t p, bool (*is)(std::uint32_t)) {
             return is(p & 0xff) && is(p >> 8 & 0xff) && is(p >> 16 & 0xff);
-        };
+        }
         // Text is dark; an unchosen line is white or nearly (a window manager's
         // focus shows the current line lightly tinted), a chosen one is not.
-        const auto dark = [&](std::uint32_t p) {
-            return channels(p, [](std::uint32_t c) { return c < 0x80; });
-        };
-        const auto light = [&](std::uint32_t p) {
-            return channels(p, [](std::uint32_t c) { return c >= 0xd0; });
-        };
-        const bool listed = XClient::WaitUntil([&] {
-            const XClient::Pixels pixels = line();
-            return count(pixels, dark) > 0 && count(pixels, light) * 2 > pixels.size();
-        });
+        static bool Dark(std::uint32_t p) {
+            return Channels(p, [](std::uint32_t c) { return c < 0x80; });
+        }
+        static bool Light(std::uint32_t p) {
+            return Channels(p, [](std::uint32_t c) { return c >= 0xd0; });
+        }
+        static XClient::Pixels Of(XClient& x, const XClient::Window& dialog) {
+            return x.Grab(dialog, left, top, width, height);
+        }
+    };
+
+    // Waits until the device dialog lists a controller on its first line,
+    // not chosen. The list is filled when the dialog is activated, which a
+    // window manager does in its own time.
+    bool WaitForListing(XClient& x, const XClient::Window& dialog,
+                        std::chrono::seconds timeout = std::chrono::seconds(5)) {
+        const bool listed = XClient::WaitUntil(
+            [&] {
+                const XClient::Pixels pixels = FirstListLine::Of(x, dialog);
+                return FirstListLine::Count(pixels, FirstListLine::Dark) > 0 &&
+                       FirstListLine::Count(pixels, FirstListLine::Light) * 2 > pixels.size();
+            },
+            timeout);
         if (!listed) {
             ADD_FAILURE() << "the device dialog never listed a controller";
+        }
+        return listed;
+    }
+
+    // Clicks the device dialog's first line once the dialog has listed it,
+    // and waits for it to show chosen.
+    bool ChooseFirstController(XClient& x, const XClient::Window& dialog) {
+        if (!WaitForListing(x, dialog)) {
             return false;
         }
-        x.Click(dialog, left + 36, top + 5);
-        if (!XClient::WaitUntil([&] { return count(line(), light) * 2 < width * height; })) {
+        x.Click(dialog, FirstListLine::left + 36, FirstListLine::top + 5);
+        const auto chosen = [&] {
+            const XClient::Pixels pixels = FirstListLine::Of(x, dialog);
+            return FirstListLine::Count(pixels, FirstListLine::Light) * 2 < pixels.size();
+        };
+        if (!XClient::WaitUntil(chosen)) {
             ADD_FAILURE() << "the click did not choose the line";
             return false;
         }

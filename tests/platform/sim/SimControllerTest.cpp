@@ -161,6 +161,35 @@ TEST(SimControllerTest, AScriptedTouchHoldsForItsReadsAndMovesTheCounter) {
     EXPECT_EQ(seen, expected);
 }
 
+// A controller that stops answering for a while: the gets of a refused step
+// fail with its errno and leave the caller's buffer alone; the next answer
+// carries on from the reading before. A script that ends refusing refuses on.
+TEST(SimControllerTest, ARefusedStepAnswersNoGetForItsReads) {
+    SimController controller;
+    controller.SetTouchScript({{10, 20, true, 1, 1, 1},
+                               Refused(EPROTO, 2),
+                               {30, 40, false, 1, 1, 1},
+                               Refused(ETIMEDOUT)});
+    std::vector<std::array<int, 5>> seen;
+    for (int i = 0; i < 6; ++i) {
+        Report r = Request(5);
+        r[28] = 0xee;
+        const int error = Get(controller, r);
+        seen.push_back({error, r[28], r[30], r[32], r[33]});
+    }
+    const std::vector<std::array<int, 5>> expected = {
+        {0, 10, 20, 1, 1}, {EPROTO, 0xee, 0, 0, 0},    {EPROTO, 0xee, 0, 0, 0},
+        {0, 30, 40, 0, 2}, {ETIMEDOUT, 0xee, 0, 0, 0}, {ETIMEDOUT, 0xee, 0, 0, 0}};
+    EXPECT_EQ(seen, expected);
+    // Every refused get reached the controller.
+    EXPECT_EQ(controller.Received().size(), 6u);
+    // A live touch answers again.
+    controller.SetTouch(50, 60, true);
+    Report r = Request(5);
+    EXPECT_EQ(Get(controller, r), 0);
+    EXPECT_EQ(r[28], 50);
+}
+
 // The demo's pointer: a held touch goes on giving new samples by itself, as
 // a panel does, so a steady point can be told from a repeated read.
 TEST(SimControllerTest, ALiveTouchSamplesByItselfWhileDown) {

@@ -40,6 +40,7 @@ TEST(SimScenarioTest, EveryKeyReachesTheDevice) {
         "fault-feature = 32\n"
         "fault-short-get = 20\n"
         "touch = 100 -1 down 3 2 ff\n"
+        "touch = refuse 71 2\n"
         "touch = 5 6 up\n"
         "wiring = exchanged  x-reversed\n"
         "# a comment\n"
@@ -78,6 +79,12 @@ TEST(SimScenarioTest, EveryKeyReachesTheDevice) {
     EXPECT_EQ(status[31], 0xff);
     EXPECT_EQ(status[32], 0xff);
     EXPECT_EQ(status[33], 2);
+    // Two more reads of the first step, then two refused, then the lift-off.
+    for (int refusal : {0, 0, 71, 71, 0}) {
+        EXPECT_EQ(c.Firmware->GetFeature(status.data(), status.size(), answered), refusal);
+    }
+    EXPECT_EQ(status[32], 0);
+    EXPECT_EQ(status[28], 5);
     EXPECT_EQ(c.Firmware->Wiring(), 5);
 
     const SimDevice& d = s.Devices[1];
@@ -126,6 +133,10 @@ TEST(SimScenarioTest, MistakesNameTheirLine) {
         {"[controller]\nconfig = 00 11\n", "line 2: config: expected 36 bytes"},
         {"[controller]\nversion = 12345\n", "line 2: version"},
         {"[controller]\ntouch = 1 2 pressed\n", "line 2: touch"},
+        {"[controller]\ntouch = refuse\n", "line 2: touch"},
+        {"[controller]\ntouch = refuse 0\n", "line 2: touch"},
+        {"[controller]\ntouch = refuse 71 2 3\n", "line 2: touch"},
+        {"[controller]\ntouch = refused 71\n", "line 2: touch"},
         {"[controller]\nfault-open = -3\n", "line 2: fault-open"},
         {"[controller]\nfault-short-get = -1\n", "line 2: fault-short-get"},
         {"[controller]\nwiring = sideways\n", "line 2: wiring"},
