@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -15,7 +16,9 @@
 #include <vector>
 
 // The real programs a test starts, each with exactly the environment it is
-// given, as a session or a desktop entry starts them. Whatever is still
+// given, as a session or a desktop entry starts them; only the sanitizers'
+// settings of a sanitizer build pass through, so their suppressions hold in
+// the programs too. Whatever is still
 // running when the owner goes is killed, so nothing outlives its test.
 class Processes {
 public:
@@ -31,6 +34,11 @@ public:
         std::vector<std::string> args = {program};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<std::string> env = environment;
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            if (const char* value = std::getenv(name)) {
+                env.push_back(std::string(name) + "=" + value);
+            }
+        }
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
