@@ -112,8 +112,8 @@ protected:
         })) << "the list still names a controller";
     }
 
-    std::string Boxes() const { return ReadAll(dir.File("boxes")); }
-    std::string Log() const { return ReadAll(dir.File("reports.log")); }
+    std::string Boxes() const { return ReadText(dir.File("boxes")); }
+    std::string Log() const { return ReadText(dir.File("reports.log")); }
 
     // The values of the calibration actions the controller received, in order.
     std::vector<int> Actions() const {

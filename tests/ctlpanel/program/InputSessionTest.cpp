@@ -98,7 +98,7 @@ protected:
         return {dialog.x + Px(960) + 40, dialog.y + Px(2340) + 8};
     }
 
-    std::string Log() const { return ReadAll(dir.File("reports.log")); }
+    std::string Log() const { return ReadText(dir.File("reports.log")); }
 
     std::unique_ptr<XClient> client;
     pid_t program = 0;
@@ -121,8 +121,8 @@ TEST_P(InputSessionTest, ACtrlClickUndoesTheChoiceAndOkThenAsksForADevice) {
 
     const std::string asked =
         "beep\nbox\t  Validate USB Device\tPlease Select a USB Device!\t4112\t1\n";
-    EXPECT_TRUE(XClient::WaitUntil([&] { return ReadAll(dir.File("boxes")) == asked; }))
-        << ReadAll(dir.File("boxes"));
+    EXPECT_TRUE(XClient::WaitUntil([&] { return ReadText(dir.File("boxes")) == asked; }))
+        << ReadText(dir.File("boxes"));
     // Nothing was opened or read, and the dialog stays.
     EXPECT_EQ(Log(), "");
     ASSERT_TRUE(WaitForOnly(DeviceDialog));
@@ -185,7 +185,7 @@ TEST_P(InputSessionTest, TabReachesTheSleepTimeBarAndUpAndPageUpLowerIt) {
             writes.back().substr(std::string("sim:1-1:0 set ").size() + 30, 2);
         EXPECT_EQ(std::stoi(byte15, nullptr, 16), round.value) << writes.back();
     }
-    EXPECT_EQ(ReadAll(dir.File("boxes")), "");
+    EXPECT_EQ(ReadText(dir.File("boxes")), "");
 }
 
 TEST_P(InputSessionTest, TheCalibrationQuestionWaitsForYesOrNoThroughEscAndACloseRequest) {

@@ -18,18 +18,12 @@
 
 #include "packaging/InstallRecordTemplate.h"
 #include "support/BothSessions.h"
+#include "support/ReadText.h"
 #include "support/TempDir.h"
 #include "support/XClient.h"
 #include "support/Xvfb.h"
 
 namespace program_test {
-
-inline std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -165,7 +159,7 @@ protected:
             timeout);
         if (!found) {
             ADD_FAILURE() << "waiting for a window of " << size.width << "x" << size.height << "; "
-                          << Describe(x.Shown()) << "; boxes: " << ReadAll(dir.File("boxes"));
+                          << Describe(x.Shown()) << "; boxes: " << ReadText(dir.File("boxes"));
         }
         return found;
     }
