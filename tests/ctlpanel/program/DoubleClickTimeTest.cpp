@@ -70,7 +70,6 @@ TEST_P(DoubleClickTimeTest, ADoubleClickGoesByTheTimeLiveWhenItIsMade) {
     EXPECT_EQ(ReadText(dir.File("boxes")), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, DoubleClickTimeTest, BothSessions,
-                         SessionParamName);
+INSTANTIATE_TEST_SUITE_P(Sessions, DoubleClickTimeTest, BothSessions, SessionParamName);
 
 }  // namespace

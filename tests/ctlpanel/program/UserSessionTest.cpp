@@ -194,7 +194,6 @@ TEST_P(UserSessionTest, ChangesTwoSettingsThroughTheWindowsAndExits) {
     EXPECT_EQ(ReadText(dir.File("boxes")), "") << "no box should have been shown";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, UserSessionTest, BothSessions,
-                         SessionParamName);
+INSTANTIATE_TEST_SUITE_P(Sessions, UserSessionTest, BothSessions, SessionParamName);
 
 }  // namespace

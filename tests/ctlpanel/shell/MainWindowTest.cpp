@@ -315,7 +315,8 @@ TEST_F(ControlPanelTest, CalibrationRunsFullScreenInTheChosenModeAndBringsTheMai
 
 TEST_F(ControlPanelTest, TheGestureOnExitOpensTheTestAndALeftClickExits) {
     WriteRecord();
-    const SimDevice device = Controller("1-1", {{16, 1}});  // a button mode other than drag and drop
+    // A button mode other than drag and drop.
+    const SimDevice device = Controller("1-1", {{16, 1}});
     bus.Plug(device);
     ASSERT_TRUE(StartOn(0));
     const auto modeSent = [&device]() -> int {
