@@ -3,11 +3,13 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,17 +84,7 @@ public:
             xcb_flush(c_);
             return Active() == w.id;
         }
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = w.id;
-        event.type = Atom("_NET_ACTIVE_WINDOW");
-        event.data.data32[0] = 2;
-        event.data.data32[1] = ServerTime();
-        xcb_send_event(c_, 0, root_,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
-        xcb_flush(c_);
+        AskWindowManager(w, "_NET_ACTIVE_WINDOW", {2, ServerTime()});  // 2: as a pager asks
         return WaitUntil([&] { return Active() == w.id; });
     }
 
@@ -111,16 +103,7 @@ public:
     // Asks the window manager to minimise the window, as its minimise box
     // does; true once the window is no longer shown.
     bool Minimise(const Window& w) {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = w.id;
-        event.type = Atom("WM_CHANGE_STATE");
-        event.data.data32[0] = 3;  // IconicState
-        xcb_send_event(c_, 0, root_,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
-        xcb_flush(c_);
+        AskWindowManager(w, "WM_CHANGE_STATE", {3});  // IconicState
         return WaitUntil([&] {
             for (const Window& shown : Shown()) {
                 if (shown.id == w.id) {
@@ -134,15 +117,8 @@ public:
     // Asks the window to close as a window manager does for its close box or
     // Alt+F4.
     void RequestClose(const Window& w) {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = w.id;
-        event.type = Atom("WM_PROTOCOLS");
-        event.data.data32[0] = Atom("WM_DELETE_WINDOW");
-        event.data.data32[1] = ServerTime();
-        xcb_send_event(c_, 0, w.id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-        xcb_flush(c_);
+        SendMessage(w.id, XCB_EVENT_MASK_NO_EVENT, w, "WM_PROTOCOLS",
+                    {Atom("WM_DELETE_WINDOW"), ServerTime()});
     }
 
     // A property of 32-bit items as the window carries it; empty when it has none.
@@ -298,6 +274,26 @@ public:
     }
 
 private:
+    // A client message about the window, of the type named, to the window
+    // manager: sent to the root, which it watches.
+    void AskWindowManager(const Window& w, const char* type,
+                          std::initializer_list<std::uint32_t> data) {
+        SendMessage(root_,
+                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, w,
+                    type, data);
+    }
+    void SendMessage(xcb_window_t destination, std::uint32_t eventMask, const Window& w,
+                     const char* type, std::initializer_list<std::uint32_t> data) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = w.id;
+        event.type = Atom(type);
+        std::copy(data.begin(), data.end(), event.data.data32);
+        xcb_send_event(c_, 0, destination, eventMask, reinterpret_cast<const char*>(&event));
+        xcb_flush(c_);
+    }
+
     // The program's window inside a window manager's frame: the one the manager
     // marked with WM_STATE. Without a manager, the top-level itself.
     xcb_window_t ClientOf(xcb_window_t top) {

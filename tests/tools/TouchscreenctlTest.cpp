@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/sim/SimBus.h"
+#include "support/ReadText.h"
 #include "support/TempDir.h"
 #include "tools/touchscreenctl/Commands.h"
 
@@ -147,12 +148,7 @@ TEST_F(Touchscreenctl, ValuesTheDialogsDoNotOfferTravelAsRawNumbers) {
     bus.Plug(Controller("1-1", odd));
     const std::string file = dir.File("odd.txt");
     ASSERT_EQ(Run({"export", file}).status, 0);
-    const std::string text = [&] {
-        std::ifstream in(file);
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }();
+    const std::string text = ReadText(file);
     EXPECT_NE(text.find("\nsound = raw:0  # not a value the dialogs offer\n"), std::string::npos)
         << text;
     EXPECT_NE(text.find("\ntone = raw:6000"), std::string::npos);

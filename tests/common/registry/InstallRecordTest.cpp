@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "common/InstallRecord.h"
+#include "support/ReadText.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -21,13 +22,6 @@ const std::string FirstFive =
     "\"WindowsPath\"=\"/\"\n"
     "\"SystemPath\"=\"/usr/lib\"\n";
 const std::string HardwareId = "\"HardwareID\"=\"HID\\\\VID_16FD&PID_5453\"\n";
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class InstallRecordTest : public ::testing::Test {
 protected:

@@ -5,19 +5,13 @@
 #include <sstream>
 
 #include "common/RegistryAccess.h"
+#include "support/ReadText.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using namespace platform::registry;
 using common::CutAtNul;
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class RegistryAccess : public ::testing::Test {
 protected:

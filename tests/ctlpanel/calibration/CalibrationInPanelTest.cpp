@@ -16,21 +16,30 @@ namespace {
 using platform::sim::ReceivedReport;
 using platform::sim::TouchSample;
 
-TEST_F(ControlPanelTest, AControllerPulledDuringTheCalibrationEndsItWithABox) {
-    WriteRecord("\"CalibrationMode\"=dword:00000000\n");
-    platform::sim::SimDevice controller;
-    controller.Port = "1-1";
-    bus.Plug(controller);
-    ASSERT_TRUE(Start());
-    ValidateLine(0);
-    ASSERT_TRUE(main->isVisible());
+// One controller, validated in the main window, calibrated by its corners.
+class CalibrationInPanelTest : public ControlPanelTest {
+protected:
+    void SetUp() override {
+        WriteRecord("\"CalibrationMode\"=dword:00000000\n");
+        bus.Plug(controller);
+        ASSERT_TRUE(StartOn(0));
+    }
+
+    // The first point taken, then this answer. Set after the validation,
+    // whose read would take a step of the script.
+    void ScriptFirstPointThen(const TouchSample& next) {
+        controller.Firmware->SetTouchScript(
+            {TouchSample{0, 0, false, 1, 1}, TouchSample{20, 30, true, 1, 1},
+             TouchSample{20, 30, true, 1, 1}, TouchSample{20, 30, true, 1, 1}, next});
+    }
+
+    const platform::sim::SimDevice controller = Controller("1-1");
+};
+
+TEST_F(CalibrationInPanelTest, AControllerPulledDuringTheCalibrationEndsItWithABox) {
     ASSERT_EQ(panel->Link.Devices.DeviceCount, 1);
-    // Set after the validation, whose read would take a step of it.
-    // The first point is taken; no finger ever comes for the second.
-    controller.Firmware->SetTouchScript(
-        {TouchSample{0, 0, false, 1, 1}, TouchSample{20, 30, true, 1, 1},
-         TouchSample{20, 30, true, 1, 1}, TouchSample{20, 30, true, 1, 1},
-         TouchSample{0, 0, false, 1, 1}});
+    // No finger ever comes for the second point.
+    ScriptFirstPointThen(TouchSample{0, 0, false, 1, 1});
 
     // Pulled the moment the controller hears that its first point is in.
     bool pulled = false;
@@ -43,11 +52,7 @@ TEST_F(ControlPanelTest, AControllerPulledDuringTheCalibrationEndsItWithABox) {
     QElapsedTimer clock;
     clock.start();
     main->cmdCalibration->click();
-    QPointer<QWidget> calibration;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == "frmCalibration" && w->isVisible())
-            calibration = w;
-    }
+    const QPointer<QWidget> calibration = Shown("frmCalibration");
     ASSERT_FALSE(calibration.isNull());
     while (!calibration.isNull() && clock.elapsed() < 15000) {
         QApplication::processEvents();
@@ -80,19 +85,9 @@ TEST_F(ControlPanelTest, AControllerPulledDuringTheCalibrationEndsItWithABox) {
 // Still on the bus but answering no read once its first point is in: the
 // wait for the lift-off gives up with the read box, nothing is written, and
 // the main window comes back with the same controller, which is still there.
-TEST_F(ControlPanelTest, AControllerThatKeepsRefusingAfterAPointEndsTheCalibrationWithABox) {
-    WriteRecord("\"CalibrationMode\"=dword:00000000\n");
-    platform::sim::SimDevice controller;
-    controller.Port = "1-1";
-    bus.Plug(controller);
-    ASSERT_TRUE(Start());
-    ValidateLine(0);
-    ASSERT_TRUE(main->isVisible());
+TEST_F(CalibrationInPanelTest, AControllerThatKeepsRefusingAfterAPointEndsTheCalibrationWithABox) {
     const std::string line = main->lblUsingDevice->text().toStdString();
-    controller.Firmware->SetTouchScript(
-        {TouchSample{0, 0, false, 1, 1}, TouchSample{20, 30, true, 1, 1},
-         TouchSample{20, 30, true, 1, 1}, TouchSample{20, 30, true, 1, 1},
-         platform::sim::Refused(EPROTO)});
+    ScriptFirstPointThen(platform::sim::Refused(EPROTO));
     controller.Firmware->ClearReceived();
 
     QElapsedTimer clock;

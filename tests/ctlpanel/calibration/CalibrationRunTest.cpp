@@ -84,6 +84,24 @@ protected:
 
     void Script(std::vector<TouchSample> samples) { Firmware().SetTouchScript(std::move(samples)); }
 
+    // Each case of a table on a fresh controller holding the old values,
+    // with nothing seen and nothing shown yet.
+    void FreshCase() {
+        SetUp();
+        run.State = CalibrationState{};
+        seenBoxes.clear();
+        screen.log.clear();
+        screen.pumps = 0;
+        screen.onPump = {};
+    }
+
+    // Opens the window and runs the calibration; only the run's reports are kept.
+    void LoadAndRun(std::int32_t mode = CornerMode) {
+        run.Load(1024, 768);
+        Firmware().ClearReceived();
+        run.RunCalibration(mode);
+    }
+
     CalibrationSection ControllerCalibration() {
         return ctlpanel::link::DecodeConfig([this] {
                    ctlpanel::link::ConfigReportBuffer b{};
@@ -135,6 +153,20 @@ const std::vector<TouchSample> CornerTaps =
                  touch::Tap(22, 994)});
 const CalibrationSection CornerResult{5, 511, 1017, 10, 511, 1013, 0};
 
+// The box as the user met it: its words, its buttons and the pointer.
+testing::AssertionResult IsBox(const SeenBox& box, const std::string& title,
+                               const std::string& text, int style, bool pointerVisible) {
+    if (box.Request.Title == title && box.Request.Text == text && box.Request.Style == style &&
+        box.PointerVisible == pointerVisible) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "box \"" << box.Request.Title << "\" \"" << box.Request.Text << "\" style "
+           << box.Request.Style << (box.PointerVisible ? ", pointer shown" : ", pointer hidden")
+           << "; expected \"" << title << "\" \"" << text << "\" style " << style
+           << (pointerVisible ? ", pointer shown" : ", pointer hidden");
+}
+
 TEST_F(CalibrationRunTest, AFullRunWritesTheNewValuesAndKeepsOrRestoresThemByTheAnswer) {
     struct Case {
         const char* name;
@@ -173,27 +205,19 @@ TEST_F(CalibrationRunTest, AFullRunWritesTheNewValuesAndKeepsOrRestoresThemByThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Each case on a fresh controller holding the old values.
-        SetUp();
-        run.State = CalibrationState{};
-        seenBoxes.clear();
-        screen.log.clear();
+        FreshCase();
         Script(c.script);
         answers = {c.answer};
-        run.Load(1024, 768);
-        Firmware().ClearReceived();
-
-        run.RunCalibration(c.mode);
+        LoadAndRun(c.mode);
 
         EXPECT_EQ(run.State.NewCalibration, c.computed);
         EXPECT_EQ(Sent(), c.sent);
         EXPECT_EQ(ControllerCalibration(), c.restored ? old : c.computed);
         EXPECT_EQ(link.Config.CalibrationData, c.restored ? old : c.computed);
         ASSERT_EQ(seenBoxes.size(), 1u);
-        EXPECT_EQ(seenBoxes[0].Request.Title, "TouchScreen Calibration");
-        EXPECT_EQ(seenBoxes[0].Request.Text, CompleteQuestion);
-        EXPECT_EQ(seenBoxes[0].Request.Style, 4 + 32 + 4096);  // Yes is the default
-        EXPECT_TRUE(seenBoxes[0].PointerVisible);
+        // Yes is the default.
+        EXPECT_TRUE(
+            IsBox(seenBoxes[0], "TouchScreen Calibration", CompleteQuestion, 4 + 32 + 4096, true));
         EXPECT_TRUE(cursor.Visible());
         const auto hidden = std::find(screen.log.begin(), screen.log.end(), "surface hidden");
         ASSERT_NE(hidden, screen.log.end());
@@ -210,8 +234,7 @@ TEST_F(CalibrationRunTest, AFullRunWritesTheNewValuesAndKeepsOrRestoresThemByThe
 TEST_F(CalibrationRunTest, TheScreenFollowsOnePointFromCrossMarkToLiftOff) {
     Script(touch::Join({touch::Lifted(), touch::Tap(20, 30), touch::Tap(1000, 32),
                         touch::Tap(1002, 990), touch::Tap(22, 994)}));
-    run.Load(1024, 768);
-    run.RunCalibration(CornerMode);
+    LoadAndRun();
     const Log firstPoint = {"white",           "cross 1",         "touch TOP-LEFT",
                             "white",           "start countdown", "yellow",
                             "clear countdown", "stop countdown",  "erase 1",
@@ -226,9 +249,7 @@ TEST_F(CalibrationRunTest, TheScreenFollowsOnePointFromCrossMarkToLiftOff) {
 
 TEST_F(CalibrationRunTest, APanelTouchedAtTheStartIsWaitedForWithoutACountdown) {
     Script(touch::Join({{TouchSample{300, 300, true, 5, 1}}, CornerTaps}));
-    run.Load(1024, 768);
-    Firmware().ClearReceived();
-    run.RunCalibration(CornerMode);
+    LoadAndRun();
     const Log start = {"lift START CALIBRATION!", "yellow", "white", "cross 1"};
     EXPECT_EQ(Log(screen.log.begin(), screen.log.begin() + 4), start);
     const Sends sent = Sent();
@@ -253,12 +274,10 @@ TEST_F(CalibrationRunTest, DuringTheStartWaitOnlyAConfirmedBreakEndsTheRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        FreshCase();
         // A window of its own for each case, as every opening has.
         CalibrationRun fresh{link, boxes, cursor, screen, "Tactilis Console"};
         screen.state = &fresh.State;
-        seenBoxes.clear();
-        screen.log.clear();
         Script(touch::Join({{TouchSample{300, 300, true, 30, 1}}, CornerTaps}));
         bool expired = false;
         screen.onPump = [&, pressed = false]() mutable {
@@ -318,15 +337,10 @@ TEST_F(CalibrationRunTest, ABreakEndsTheRunWithoutWritingAnything) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        run.State = CalibrationState{};
-        seenBoxes.clear();
-        screen.log.clear();
+        FreshCase();
         Script(c.script);
         c.arrange();
-        run.Load(1024, 768);
-        Firmware().ClearReceived();
-        run.RunCalibration(CornerMode);
+        LoadAndRun();
         EXPECT_EQ(Sent(), c.sent);
         EXPECT_EQ(ControllerCalibration(), old);
         EXPECT_EQ(link.Config.CalibrationData, old);
@@ -340,15 +354,12 @@ TEST_F(CalibrationRunTest, EscAnsweredNoPutsEverythingBackAndTheCaptureGoesOn) {
     Script(CornerTaps);
     EscAt(1);
     answers = {common::box::ResultNo};
-    run.Load(1024, 768);
-    Firmware().ClearReceived();
-    run.RunCalibration(CornerMode);
+    LoadAndRun();
 
     ASSERT_EQ(seenBoxes.size(), 2u);
-    EXPECT_EQ(seenBoxes[0].Request.Text, "Are you sure you want to break calibration?");
-    EXPECT_EQ(seenBoxes[0].Request.Title, "TouchScreen Calibration");
-    EXPECT_EQ(seenBoxes[0].Request.Style, 256 + 4 + 32 + 4096);  // No is the default
-    EXPECT_TRUE(seenBoxes[0].PointerVisible);
+    // No is the default.
+    EXPECT_TRUE(IsBox(seenBoxes[0], "TouchScreen Calibration",
+                      "Are you sure you want to break calibration?", 256 + 4 + 32 + 4096, true));
     EXPECT_EQ(Sent(), (Sends{"action 0", "action 5", "action 5", "action 5", "action 5", "write 1",
                              "action 0"}));
     const Log aroundBreak = {"erase 1",      "stop countdown",  "prompt hidden",
@@ -403,8 +414,7 @@ TEST_F(CalibrationRunTest, ATouchIsAcceptedOnlyWhenSteadyOverTwoNewSamples) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        run.State = CalibrationState{};
+        FreshCase();
         Script(touch::Join({touch::Lifted(), c.touching, touch::Lifted()}));
         Firmware().ClearReceived();
         EXPECT_EQ(run.CapturePoint(1, "TOP-LEFT"), 0);
@@ -444,10 +454,7 @@ TEST_F(CalibrationRunTest, AFingerKeptAfterAcceptanceIsWaitedForUntilLiftOrBreak
     for (const Case& c : std::vector<Case>{{"lifted", false, 0, {"action 5"}},
                                            {"broken off", true, 1, {"action 5", "action 4"}}}) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        screen.log.clear();
-        screen.pumps = 0;
-        run.State = CalibrationState{};
+        FreshCase();
         Script(touch::Join({touch::Lifted(),
                             {TouchSample{250, 250, true, 3, 1}},
                             {TouchSample{250, 250, true, 200, 1}},
@@ -485,9 +492,7 @@ TEST_F(CalibrationRunTest, EscAnsweredNoWhileAnAcceptedPointWaitsForTheLiftBring
         }
     };
     answers = {common::box::ResultNo};
-    run.Load(1024, 768);
-    Firmware().ClearReceived();
-    run.RunCalibration(CornerMode);
+    LoadAndRun();
 
     const auto accepted = std::find(screen.log.begin(), screen.log.end(), "erase 1");
     const auto next = std::find(screen.log.begin(), screen.log.end(), "cross 2");
@@ -517,10 +522,7 @@ TEST_F(CalibrationRunTest, AWriteThatFailsIsReportedAndTheCopyFollowsTheControll
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        run.State = CalibrationState{};
-        seenBoxes.clear();
-        screen.log.clear();
+        FreshCase();
         bool pulled = false;
         auto pull = [&] {
             if (!pulled)
@@ -552,9 +554,7 @@ TEST_F(CalibrationRunTest, AWriteThatFailsIsReportedAndTheCopyFollowsTheControll
             }
         });
         answers = {c.answer};
-        run.Load(1024, 768);
-        Firmware().ClearReceived();
-        run.RunCalibration(CornerMode);
+        LoadAndRun();
 
         ASSERT_TRUE(pulled);
         ASSERT_FALSE(seenBoxes.empty());
@@ -607,10 +607,7 @@ TEST_F(CalibrationRunTest, ASingleLostAnswerChangesNothingInTheRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        run.State = CalibrationState{};
-        seenBoxes.clear();
-        screen.log.clear();
+        FreshCase();
         Script(c.script);
         flaky.Failed = 0;
         flaky.FailThisGet = [&] {
@@ -618,9 +615,7 @@ TEST_F(CalibrationRunTest, ASingleLostAnswerChangesNothingInTheRun) {
                    screen.log.back() == c.lostAfter;
         };
         answers = {common::box::ResultYes};
-        run.Load(1024, 768);
-        Firmware().ClearReceived();
-        run.RunCalibration(CornerMode);
+        LoadAndRun();
         flaky.FailThisGet = {};
 
         EXPECT_EQ(flaky.Failed, 1);
@@ -680,10 +675,7 @@ TEST_F(CalibrationRunTest, ALiftOffWaitGivesUpOnAControllerThatKeepsRefusing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        run.State = CalibrationState{};
-        seenBoxes.clear();
-        screen.log.clear();
+        FreshCase();
         Script(c.script);
         flaky.Failed = 0;
         flaky.FailError = EPROTO;
@@ -698,9 +690,7 @@ TEST_F(CalibrationRunTest, ALiftOffWaitGivesUpOnAControllerThatKeepsRefusing) {
             return refusing && flaky.Failed < c.refused;
         };
         answers = {common::box::ResultYes};
-        run.Load(1024, 768);
-        Firmware().ClearReceived();
-        run.RunCalibration(CornerMode);
+        LoadAndRun();
         flaky.FailThisGet = {};
 
         EXPECT_EQ(Sent(), c.sent);
@@ -711,10 +701,8 @@ TEST_F(CalibrationRunTest, ALiftOffWaitGivesUpOnAControllerThatKeepsRefusing) {
             EXPECT_EQ(flaky.Failed, CalibrationRun::PersistentReadFailures);
             // Given up on at once: one turn of the queue for each read refused.
             EXPECT_LE(screen.pumps - pumpsAtFirstRefusal, CalibrationRun::PersistentReadFailures);
-            EXPECT_EQ(seenBoxes[0].Request.Title, "TouchScreen Calibration");
-            EXPECT_EQ(seenBoxes[0].Request.Text, "Fail to Read From USB Device! ( Error: 47h )");
-            EXPECT_EQ(seenBoxes[0].Request.Style, 16 + 4096);
-            EXPECT_TRUE(seenBoxes[0].PointerVisible);
+            EXPECT_TRUE(IsBox(seenBoxes[0], "TouchScreen Calibration",
+                              "Fail to Read From USB Device! ( Error: 47h )", 16 + 4096, true));
             EXPECT_EQ(link.Config.CalibrationData, old);
             EXPECT_EQ(ControllerCalibration(), old);
         } else {
@@ -769,10 +757,7 @@ TEST_F(CalibrationRunTest, AControllerGoneMidRunEndsTheRunAtOnceWithABox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        run.State = CalibrationState{};
-        seenBoxes.clear();
-        screen.log.clear();
+        FreshCase();
         Script(c.script);
         int pumpsAtPull = -1;
         auto pull = [&] {
@@ -801,10 +786,7 @@ TEST_F(CalibrationRunTest, AControllerGoneMidRunEndsTheRunAtOnceWithABox) {
         EXPECT_LE(screen.pumps - pumpsAtPull, 1) << "the run went on polling";
         EXPECT_TRUE(run.ControllerLost());
         ASSERT_EQ(seenBoxes.size(), 1u);
-        EXPECT_EQ(seenBoxes[0].Request.Title, "TouchScreen Calibration");
-        EXPECT_EQ(seenBoxes[0].Request.Text, c.text);
-        EXPECT_EQ(seenBoxes[0].Request.Style, 16 + 4096);
-        EXPECT_TRUE(seenBoxes[0].PointerVisible);
+        EXPECT_TRUE(IsBox(seenBoxes[0], "TouchScreen Calibration", c.text, 16 + 4096, true));
         EXPECT_TRUE(cursor.Visible());
         for (const std::string& sent : Sent()) {
             EXPECT_EQ(sent.rfind("write", 0), std::string::npos) << sent;
@@ -833,32 +815,24 @@ TEST_F(CalibrationRunTest, AControllerThatStopsAnsweringCannotHoldTheCapture) {
 TEST_F(CalibrationRunTest, ReadingsOfNoKnownOrientationAreRefusedWithABox) {
     Script(touch::Join({touch::Lifted(), touch::Tap(40, 30), touch::Tap(50, 35), touch::Tap(45, 60),
                         touch::Tap(45, 99)}));
-    run.Load(1024, 768);
-    Firmware().ClearReceived();
-    run.RunCalibration(CornerMode);
+    LoadAndRun();
     EXPECT_EQ(Sent(), (Sends{"action 5", "action 5", "action 5", "action 5"}));
     EXPECT_EQ(ControllerCalibration(), old);
     ASSERT_EQ(seenBoxes.size(), 1u);
-    EXPECT_EQ(seenBoxes[0].Request.Title, "Touchscreen Calibration");
-    EXPECT_EQ(seenBoxes[0].Request.Text,
-              "Incorrect Panel Direction! (00000000-00000000)\r\n\r\nPlease checkout the pinout of "
-              "your touch panel.");
-    EXPECT_EQ(seenBoxes[0].Request.Style, 4096 + 16);
-    EXPECT_TRUE(seenBoxes[0].PointerVisible);
+    EXPECT_TRUE(IsBox(seenBoxes[0], "Touchscreen Calibration",
+                      "Incorrect Panel Direction! (00000000-00000000)\r\n\r\nPlease checkout the "
+                      "pinout of your touch panel.",
+                      4096 + 16, true));
     EXPECT_TRUE(cursor.Visible());
 }
 
 TEST_F(CalibrationRunTest, AnUnknownModeIsReportedWithThePointerStillHidden) {
     Script(CornerTaps);
-    run.Load(1024, 768);
-    Firmware().ClearReceived();
-    run.RunCalibration(2);
+    LoadAndRun(2);
     EXPECT_TRUE(Sent().empty());
     ASSERT_EQ(seenBoxes.size(), 1u);
-    EXPECT_EQ(seenBoxes[0].Request.Title, "Tactilis Console");
-    EXPECT_EQ(seenBoxes[0].Request.Text, "Fail to calibration! ( mode 2 not support )");
-    EXPECT_EQ(seenBoxes[0].Request.Style, 0);
-    EXPECT_FALSE(seenBoxes[0].PointerVisible);
+    EXPECT_TRUE(IsBox(seenBoxes[0], "Tactilis Console",
+                      "Fail to calibration! ( mode 2 not support )", 0, false));
     EXPECT_TRUE(cursor.Visible());
 }
 
@@ -875,8 +849,7 @@ TEST_F(CalibrationRunTest, TheAutomaticRightButtonIsOffWhileTheWindowLives) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        run.State = CalibrationState{};
+        FreshCase();
         link.Config.ButtonMode = c.buttonMode;
         link.Config.RightButtonFunction = c.function;
         link.Config.RightButtonAuto[0] = c.automatic;

@@ -14,7 +14,6 @@
 namespace dialog_windows_test {
 
 using Bytes = std::vector<std::uint8_t>;
-using ByteChanges = std::vector<std::pair<std::size_t, std::uint8_t>>;
 
 inline const QColor Black(0, 0, 0);
 inline const QColor Teal(0, 128, 128);
@@ -31,19 +30,12 @@ protected:
     }
 
     void StartWith(const ByteChanges& changes = {}) {
-        asRead_ = platform::sim::SimController::FactoryConfiguration();
-        for (auto [at, value] : changes) {
-            asRead_[at] = value;
-        }
-        firmware_ = std::make_shared<platform::sim::SimController>(asRead_);
-        platform::sim::SimDevice device;
-        device.Port = "1-1";
-        device.Firmware = firmware_;
+        const platform::sim::SimDevice device = Controller("1-1", changes);
+        firmware_ = device.Firmware;
+        asRead_ = firmware_->CurrentConfiguration();
         bus.Plug(device);
         WriteRecord();
-        ASSERT_TRUE(Start());
-        ValidateLine(0);
-        ASSERT_TRUE(main->isVisible());
+        ASSERT_TRUE(StartOn(0));
         firmware_->ClearReceived();
     }
 

@@ -260,9 +260,7 @@ TEST_F(SettingsWindowTest, AFailedWriteIsReportedAndTheMainWindowKeepsItsLine) {
         EXPECT_EQ(panel->Link.Config, read);
 
         // Plugged back in, chosen again: the main window returns.
-        platform::sim::SimDevice device;
-        device.Port = "1-1";
-        bus.Plug(device);
+        bus.Plug(Controller("1-1"));
         QApplication::processEvents();
         ASSERT_EQ(Dialog().lstDevices->count(), 1);
         ValidateLine(0);

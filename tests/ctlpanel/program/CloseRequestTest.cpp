@@ -99,7 +99,7 @@ TEST_P(CloseRequestTest, EveryWindowAnswersAsItsDesignSays) {
     x.RequestClose(*window);
     ExpectEndsWithoutWindow(x, program);
     EXPECT_FALSE(std::filesystem::exists(dir.File("double-click")));
-    EXPECT_EQ(ReadAll(dir.File("boxes")), "");
+    EXPECT_EQ(ReadText(dir.File("boxes")), "");
 }
 
 TEST_P(CloseRequestTest, AQuestionIsAnsweredByItsButtonsAlone) {

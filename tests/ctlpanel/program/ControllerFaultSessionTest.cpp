@@ -25,8 +25,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace program_test;
 
-constexpr std::uint32_t Tab = 0xff09, Down = 0xff54, Space = 0x20;
-
 // The controller at 1-1 with its factory settings and a touch script, and a
 // keyboard at 1-2.
 std::string Bus(const std::string& touches) {
@@ -91,15 +89,25 @@ protected:
 
     // The first controller chosen by keyboard and validated: the main window.
     std::optional<XClient::Window> Validate(std::chrono::seconds timeout = 20s) {
-        XClient& x = *client;
-        std::optional<XClient::Window> dialog = WaitForOnly(DeviceDialog, timeout);
-        if (!dialog || !x.Focus(*dialog) || !WaitForListing(x, *dialog)) {
+        return ValidateControllerByKeyboard(*client, timeout);
+    }
+
+    // A case of a table on a program of its own, with no boxes or reports
+    // left from the case before; the main window, focused.
+    std::optional<XClient::Window> RelaunchToTheMainWindow(const std::string& bus) {
+        StopStarted();
+        std::filesystem::remove(dir.File("boxes"));
+        std::filesystem::remove(dir.File("reports.log"));
+        Launch(bus);
+        if (HasFatalFailure()) {
             return std::nullopt;
         }
-        x.Type(Down);
-        x.Type(Space);
-        x.Type('o', {Alt});
-        return WaitForOnly(MainWindow);
+        std::optional<XClient::Window> main = Validate();
+        if (main && !client->Focus(*main)) {
+            ADD_FAILURE() << "the main window could not be focused";
+            return std::nullopt;
+        }
+        return main;
     }
 
     // The device dialog, back with an empty list.
@@ -112,8 +120,8 @@ protected:
         })) << "the list still names a controller";
     }
 
-    std::string Boxes() const { return ReadAll(dir.File("boxes")); }
-    std::string Log() const { return ReadAll(dir.File("reports.log")); }
+    std::string Boxes() const { return ReadText(dir.File("boxes")); }
+    std::string Log() const { return ReadText(dir.File("reports.log")); }
 
     // The values of the calibration actions the controller received, in order.
     std::vector<int> Actions() const {
@@ -206,17 +214,8 @@ TEST_P(ControllerFaultSessionTest, AControllerPulledUnderAnotherWindowLeadsToThe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (pid_t pid : started) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-        started.clear();
-        std::filesystem::remove(dir.File("boxes"));
-        std::filesystem::remove(dir.File("reports.log"));
-        Launch(Bus(HeldAtStart));
-        std::optional<XClient::Window> main = Validate();
+        std::optional<XClient::Window> main = RelaunchToTheMainWindow(Bus(HeldAtStart));
         ASSERT_TRUE(main);
-        ASSERT_TRUE(client->Focus(*main));
         c.open(*main);
         std::optional<XClient::Window> window = WaitForOnly(c.size);
         ASSERT_TRUE(window);
@@ -283,17 +282,7 @@ TEST_P(ControllerFaultSessionTest, ACalibrationGivesUpOnAControllerThatKeepsRefu
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (pid_t pid : started) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-        started.clear();
-        std::filesystem::remove(dir.File("boxes"));
-        std::filesystem::remove(dir.File("reports.log"));
-        Launch(Bus(c.touches));
-        std::optional<XClient::Window> main = Validate();
-        ASSERT_TRUE(main);
-        ASSERT_TRUE(client->Focus(*main));
+        ASSERT_TRUE(RelaunchToTheMainWindow(Bus(c.touches)));
         ASSERT_TRUE(client->Type('c', {Alt}));
 
         EXPECT_TRUE(XClient::WaitUntil([&] { return Boxes() == c.boxes; }, 10s)) << Boxes();

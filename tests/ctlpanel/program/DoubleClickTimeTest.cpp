@@ -14,7 +14,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using program_test::ReadAll;
 
 // The device dialog and the main window at 15 twips to the pixel.
 constexpr int DialogWidth = 6645 / 15, DialogHeight = 5445 / 15;
@@ -55,7 +54,7 @@ TEST_P(DoubleClickTimeTest, ADoubleClickGoesByTheTimeLiveWhenItIsMade) {
     Start({{"TOUCHSCREEN_SIM", dir.File("bus.ini")}, {"GSETTINGS_BACKEND", "memory"}});
     XClient x(Display());
     ASSERT_TRUE(x.Connected());
-    ASSERT_TRUE(OnlyShown(x, DialogWidth, DialogHeight, 20s)) << ReadAll(dir.File("boxes"));
+    ASSERT_TRUE(OnlyShown(x, DialogWidth, DialogHeight, 20s)) << ReadText(dir.File("boxes"));
     const XClient::Window dialog = x.Shown()[0];
     x.Focus(dialog);
 
@@ -68,10 +67,9 @@ TEST_P(DoubleClickTimeTest, ADoubleClickGoesByTheTimeLiveWhenItIsMade) {
     std::this_thread::sleep_for(1s);
     ClickTwice(x, dialog, 550ms);
     EXPECT_TRUE(OnlyShown(x, MainWidth, MainHeight, 5s)) << "the double-click did not validate";
-    EXPECT_EQ(ReadAll(dir.File("boxes")), "");
+    EXPECT_EQ(ReadText(dir.File("boxes")), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, DoubleClickTimeTest, BothSessions,
-                         SessionParamName);
+INSTANTIATE_TEST_SUITE_P(Sessions, DoubleClickTimeTest, BothSessions, SessionParamName);
 
 }  // namespace

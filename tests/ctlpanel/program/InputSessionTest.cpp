@@ -24,8 +24,8 @@ using namespace std::chrono_literals;
 using namespace program_test;
 
 // X key symbols the fixture does not name.
-constexpr std::uint32_t Tab = 0xff09, Home = 0xff50, Left = 0xff51, Up = 0xff52, Right = 0xff53,
-                        Down = 0xff54, PageDown = 0xff56, End = 0xff57, Space = 0x20;
+constexpr std::uint32_t Home = 0xff50, Left = 0xff51, Up = 0xff52, Right = 0xff53,
+                        PageDown = 0xff56, End = 0xff57;
 
 // One controller whose power-down time is 9 (90 s), and corners touched for
 // a calibration, each held still for three samples, then lifted.
@@ -91,45 +91,49 @@ protected:
         return std::nullopt;
     }
 
-    // The device dialog, slow to come while other tests run.
-    std::optional<XClient::Window> DeviceDialogShown() { return WaitForOnly(DeviceDialog, 20s); }
-    // The device list's first line, on the screen.
-    static std::pair<int, int> FirstLine(const XClient::Window& dialog) {
-        return {dialog.x + Px(960) + 40, dialog.y + Px(2340) + 8};
+    // The program started and its device dialog, focused; slow to come
+    // while other tests run.
+    std::optional<XClient::Window> LaunchToTheDeviceDialog(bool realBoxes = false) {
+        Launch(realBoxes);
+        if (HasFatalFailure()) {
+            return std::nullopt;
+        }
+        std::optional<XClient::Window> dialog = WaitForOnly(DeviceDialog, 20s);
+        if (dialog) {
+            client->Focus(*dialog);
+        }
+        return dialog;
     }
 
-    std::string Log() const { return ReadAll(dir.File("reports.log")); }
+    std::string Log() const { return ReadText(dir.File("reports.log")); }
 
     std::unique_ptr<XClient> client;
     pid_t program = 0;
 };
 
 TEST_P(InputSessionTest, ACtrlClickUndoesTheChoiceAndOkThenAsksForADevice) {
-    Launch();
-    XClient& x = *client;
-    std::optional<XClient::Window> dialog = DeviceDialogShown();
+    const std::optional<XClient::Window> dialog = LaunchToTheDeviceDialog();
     ASSERT_TRUE(dialog);
-    x.Focus(*dialog);
-    const auto [lineX, lineY] = FirstLine(*dialog);
+    XClient& x = *client;
     // Each click later than the double-click time (500 ms) after the one
     // before, or the two make a double-click, which validates.
     const auto apart = [] { std::this_thread::sleep_for(800ms); };
-    x.Click(*dialog, lineX - dialog->x, lineY - dialog->y);
+    ClickFirstLine(x, *dialog);
     apart();
-    ASSERT_TRUE(x.Click(*dialog, lineX - dialog->x, lineY - dialog->y, 1, {Control}));
+    ASSERT_TRUE(ClickFirstLine(x, *dialog, {Control}));
     ASSERT_TRUE(x.Type('o', {Alt}));
 
     const std::string asked =
         "beep\nbox\t  Validate USB Device\tPlease Select a USB Device!\t4112\t1\n";
-    EXPECT_TRUE(XClient::WaitUntil([&] { return ReadAll(dir.File("boxes")) == asked; }))
-        << ReadAll(dir.File("boxes"));
+    EXPECT_TRUE(XClient::WaitUntil([&] { return ReadText(dir.File("boxes")) == asked; }))
+        << ReadText(dir.File("boxes"));
     // Nothing was opened or read, and the dialog stays.
     EXPECT_EQ(Log(), "");
     ASSERT_TRUE(WaitForOnly(DeviceDialog));
 
     // Chosen again, the line validates.
     apart();
-    x.Click(*dialog, lineX - dialog->x, lineY - dialog->y);
+    ClickFirstLine(x, *dialog);
     ASSERT_TRUE(x.Type('o', {Alt}));
     EXPECT_TRUE(WaitForOnly(MainWindow));
     // The report log reaches the file within a second.
@@ -137,13 +141,10 @@ TEST_P(InputSessionTest, ACtrlClickUndoesTheChoiceAndOkThenAsksForADevice) {
 }
 
 TEST_P(InputSessionTest, TabReachesTheSleepTimeBarAndUpAndPageUpLowerIt) {
-    Launch();
-    XClient& x = *client;
-    std::optional<XClient::Window> dialog = DeviceDialogShown();
+    const std::optional<XClient::Window> dialog = LaunchToTheDeviceDialog();
     ASSERT_TRUE(dialog);
-    x.Focus(*dialog);
-    const auto [lineX, lineY] = FirstLine(*dialog);
-    x.Click(*dialog, lineX - dialog->x, lineY - dialog->y);
+    XClient& x = *client;
+    ClickFirstLine(x, *dialog);
     ASSERT_TRUE(x.Type('o', {Alt}));
 
     // Each round opens the dialog, where one Tab from OK (the disabled Apply
@@ -185,22 +186,15 @@ TEST_P(InputSessionTest, TabReachesTheSleepTimeBarAndUpAndPageUpLowerIt) {
             writes.back().substr(std::string("sim:1-1:0 set ").size() + 30, 2);
         EXPECT_EQ(std::stoi(byte15, nullptr, 16), round.value) << writes.back();
     }
-    EXPECT_EQ(ReadAll(dir.File("boxes")), "");
+    EXPECT_EQ(ReadText(dir.File("boxes")), "");
 }
 
 TEST_P(InputSessionTest, TheCalibrationQuestionWaitsForYesOrNoThroughEscAndACloseRequest) {
     // A real box: the scripted ones answer before any key could reach them.
     Launch(true);
     XClient& x = *client;
-    std::optional<XClient::Window> dialog = DeviceDialogShown();
-    ASSERT_TRUE(dialog);
-    // By keyboard only: on the simulated bus a mouse button held down is a
-    // touch, which would replace the scripted ones.
-    x.Focus(*dialog);
-    ASSERT_TRUE(x.Type(Down));
-    ASSERT_TRUE(x.Type(Space));
-    ASSERT_TRUE(x.Type('o', {Alt}));
-    std::optional<XClient::Window> main = WaitForOnly(MainWindow);
+    // By keyboard only, for the scripted touches.
+    std::optional<XClient::Window> main = ValidateControllerByKeyboard(x);
     ASSERT_TRUE(main);
     x.Focus(*main);
     ASSERT_TRUE(x.Type('c', {Alt}));

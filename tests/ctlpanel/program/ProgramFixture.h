@@ -18,18 +18,12 @@
 
 #include "packaging/InstallRecordTemplate.h"
 #include "support/BothSessions.h"
+#include "support/ReadText.h"
 #include "support/TempDir.h"
 #include "support/XClient.h"
 #include "support/Xvfb.h"
 
 namespace program_test {
-
-inline std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -57,7 +51,7 @@ constexpr Size DeviceDialog{Px(6645), Px(5445)}, MainWindow{Px(6645), Px(4920)},
 
 // X key symbols.
 constexpr std::uint32_t Alt = 0xffe9, Shift = 0xffe1, Control = 0xffe3, Return = 0xff0d,
-                        Escape = 0xff1b, PageUp = 0xff55;
+                        Escape = 0xff1b, PageUp = 0xff55, Tab = 0xff09, Down = 0xff54, Space = 0x20;
 
 inline std::string Describe(const std::vector<XClient::Window>& windows) {
     std::string text = std::to_string(windows.size()) + " window(s) shown:";
@@ -89,11 +83,15 @@ protected:
         // gets is what these tests run on.
         std::ofstream(dir.File("machine.reg")) << packaging::InstallRecordText(dir.Path().string());
     }
-    void TearDown() override {
+    void TearDown() override { StopStarted(); }
+
+    // Ends every program the test started, so that the next can start afresh.
+    void StopStarted() {
         for (pid_t pid : started) {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
         }
+        started.clear();
     }
 
     const std::string& Display() const { return session->Display(); }
@@ -165,7 +163,7 @@ protected:
             timeout);
         if (!found) {
             ADD_FAILURE() << "waiting for a window of " << size.width << "x" << size.height << "; "
-                          << Describe(x.Shown()) << "; boxes: " << ReadAll(dir.File("boxes"));
+                          << Describe(x.Shown()) << "; boxes: " << ReadText(dir.File("boxes"));
         }
         return found;
     }
@@ -214,13 +212,19 @@ protected:
         return listed;
     }
 
+    // A click on the device dialog's first line, on its text.
+    static bool ClickFirstLine(XClient& x, const XClient::Window& dialog,
+                               const std::vector<std::uint32_t>& modifiers = {}) {
+        return x.Click(dialog, FirstListLine::left + 36, FirstListLine::top + 5, 1, modifiers);
+    }
+
     // Clicks the device dialog's first line once the dialog has listed it,
     // and waits for it to show chosen.
     bool ChooseFirstController(XClient& x, const XClient::Window& dialog) {
         if (!WaitForListing(x, dialog)) {
             return false;
         }
-        x.Click(dialog, FirstListLine::left + 36, FirstListLine::top + 5);
+        ClickFirstLine(x, dialog);
         const auto chosen = [&] {
             const XClient::Pixels pixels = FirstListLine::Of(x, dialog);
             return FirstListLine::Count(pixels, FirstListLine::Light) * 2 < pixels.size();
@@ -243,7 +247,30 @@ protected:
         if (!ChooseFirstController(x, *dialog)) {
             return std::nullopt;
         }
-        x.Type('o', {Alt});
+        if (!x.Type('o', {Alt})) {
+            ADD_FAILURE() << "OK could not be typed";
+            return std::nullopt;
+        }
+        return WaitForOnly(x, MainWindow);
+    }
+
+    // The same by keyboard only, for a controller whose touches are
+    // scripted: on the simulated bus a left button held down is a touch,
+    // which would replace them.
+    std::optional<XClient::Window> ValidateControllerByKeyboard(
+        XClient& x, std::chrono::seconds timeout = std::chrono::seconds(20)) {
+        std::optional<XClient::Window> dialog = WaitForOnly(x, DeviceDialog, timeout);
+        if (!dialog || !x.Focus(*dialog)) {
+            ADD_FAILURE() << "no device dialog to validate in";
+            return std::nullopt;
+        }
+        if (!WaitForListing(x, *dialog)) {
+            return std::nullopt;
+        }
+        if (!x.Type(Down) || !x.Type(Space) || !x.Type('o', {Alt})) {
+            ADD_FAILURE() << "the keys choosing the first line and OK could not be typed";
+            return std::nullopt;
+        }
         return WaitForOnly(x, MainWindow);
     }
 

@@ -27,7 +27,7 @@ TEST_P(ProgramTest, StartsWithTheDeviceDialogAlone) {
     EXPECT_EQ(windows[0].title, "Tactilis Console");
     EXPECT_EQ(windows[0].width, DeviceDialog.width);
     EXPECT_EQ(windows[0].height, DeviceDialog.height);
-    EXPECT_NE(ReadAll(dir.File("machine.reg")).find("\"CalibrationMode\"=dword:00000001"),
+    EXPECT_NE(ReadText(dir.File("machine.reg")).find("\"CalibrationMode\"=dword:00000001"),
               std::string::npos);
 }
 
@@ -42,12 +42,12 @@ TEST_P(ProgramTest, EnterInTheDeviceDialogValidatesTheChosenController) {
     ASSERT_TRUE(x.Type(Return));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(x.Shown().size(), 1u);
-    EXPECT_EQ(ReadAll(dir.File("boxes")), "");
+    EXPECT_EQ(ReadText(dir.File("boxes")), "");
 
     ASSERT_TRUE(ChooseFirstController(x, *dialog));
     ASSERT_TRUE(x.Type(Return));
     EXPECT_TRUE(WaitForOnly(x, MainWindow));
-    EXPECT_EQ(ReadAll(dir.File("boxes")), "");
+    EXPECT_EQ(ReadText(dir.File("boxes")), "");
 }
 
 TEST_P(ProgramTest, TheFullScreenWindowsCoverTheScreen) {

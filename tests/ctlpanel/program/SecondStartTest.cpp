@@ -77,7 +77,7 @@ TEST_P(SecondStartTest, BringsTheFirstToTheFront) {
             return false;
         }
         return XClient::WaitUntil([&] {
-            return ReadAll(dir.File("boxes")).rfind("box\tTouchScreen Calibration\t", 0) == 0;
+            return ReadText(dir.File("boxes")).rfind("box\tTouchScreen Calibration\t", 0) == 0;
         });
     };
 
@@ -149,7 +149,7 @@ TEST_P(SecondStartTest, BringsTheFirstToTheFront) {
         })) << "the first is not in front and active; "
             << Describe(x.Shown()) << "; active window " << x.Active() << ", the first's "
             << running->id;
-        EXPECT_EQ(ReadAll(dir.File("boxes")), "");
+        EXPECT_EQ(ReadText(dir.File("boxes")), "");
         EXPECT_TRUE(Running(first));
         if (other != 0) {
             xcb_destroy_window(x.Connection(), other);
@@ -161,7 +161,7 @@ TEST_P(SecondStartTest, BringsTheFirstToTheFront) {
         if (c.answers) {
             EXPECT_TRUE(c.answers())
                 << "the window in front did not answer its keys; " << Describe(x.Shown())
-                << "; boxes: " << ReadAll(dir.File("boxes"));
+                << "; boxes: " << ReadText(dir.File("boxes"));
         }
 
         kill(first, SIGTERM);

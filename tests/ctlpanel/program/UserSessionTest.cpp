@@ -17,7 +17,6 @@
 
 namespace {
 
-using program_test::ReadAll;
 using Bytes = std::vector<std::uint8_t>;
 
 using program_test::Alt;
@@ -91,7 +90,7 @@ protected:
                                               "product-string = USB Keyboard\n";
     }
 
-    std::string Log() const { return ReadAll(dir.File("reports.log")); }
+    std::string Log() const { return ReadText(dir.File("reports.log")); }
 };
 
 TEST_P(UserSessionTest, ChangesTwoSettingsThroughTheWindowsAndExits) {
@@ -192,10 +191,9 @@ TEST_P(UserSessionTest, ChangesTwoSettingsThroughTheWindowsAndExits) {
     ASSERT_TRUE(Ended(program, status, std::chrono::seconds(10))) << "Exit did not end it";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(x.Shown().empty()) << Describe(x.Shown());
-    EXPECT_EQ(ReadAll(dir.File("boxes")), "") << "no box should have been shown";
+    EXPECT_EQ(ReadText(dir.File("boxes")), "") << "no box should have been shown";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, UserSessionTest, BothSessions,
-                         SessionParamName);
+INSTANTIATE_TEST_SUITE_P(Sessions, UserSessionTest, BothSessions, SessionParamName);
 
 }  // namespace

@@ -3,22 +3,45 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <QTest>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "common/MessageBoxes.h"
 #include "ctlpanel/link/frmUsbDevice.h"
 #include "ctlpanel/shell/ControlPanel.h"
 #include "ctlpanel/shell/frmMain.h"
+#include "ctlpanel/touchtest/frmTest.h"
 #include "platform/desktop/FakeWindowList.h"
 #include "platform/notify/SimNotifier.h"
 #include "platform/sim/SimBus.h"
 #include "support/QtApplication.h"
+#include "support/ReadText.h"
 #include "support/RecordingBoxes.h"
 #include "support/TempDir.h"
+
+using ByteChanges = std::vector<std::pair<std::size_t, std::uint8_t>>;
+
+// A controller in the given port with the factory's settings, but for the
+// bytes changed.
+inline platform::sim::SimDevice Controller(const std::string& port,
+                                           const ByteChanges& changes = {}) {
+    platform::sim::SimDevice device;
+    device.Port = port;
+    if (!changes.empty()) {
+        auto settings = platform::sim::SimController::FactoryConfiguration();
+        for (auto [at, value] : changes) {
+            settings[at] = value;
+        }
+        device.Firmware = std::make_shared<platform::sim::SimController>(settings);
+    }
+    return device;
+}
 
 // The control panel on a simulated bus, with an installation record in a
 // registry file of its own and a scripted desktop.
@@ -46,12 +69,7 @@ protected:
                "\"HardwareID\"=\"HID\\\\VID_16FD&PID_5453\"\n"
             << extra;
     }
-    std::string MachineFileText() const {
-        std::ifstream in(machineFile);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string MachineFileText() const { return ReadText(machineFile); }
 
     void Make(bool previousInstance = false) {
         registry.emplace(platform::registry::RegistryLocations{machineFile, dir.File("user.reg")});
@@ -78,6 +96,40 @@ protected:
         list->setCurrentRow(line);
         Dialog().cmdOK->click();
         QApplication::processEvents();
+    }
+
+    // Loads the main window and validates the line in the device dialog.
+    testing::AssertionResult StartOn(int line) {
+        if (!Start()) {
+            return testing::AssertionFailure() << "the main window did not load";
+        }
+        ValidateLine(line);
+        if (!main->isVisible()) {
+            return testing::AssertionFailure() << "no main window after validating line " << line;
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // The top-level window of this name that shows; null when none does.
+    static QPointer<QWidget> Shown(const QString& objectName) {
+        QPointer<QWidget> shown;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == objectName && w->isVisible())
+                shown = w;
+        }
+        return shown;
+    }
+
+    // Opens the drawing test by the gesture on Exit; null when none opened.
+    QPointer<ctlpanel::touchtest::frmTest> OpenDrawingTest() {
+        QTest::mousePress(main->cmdExit, Qt::RightButton,
+                          Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        QPointer<ctlpanel::touchtest::frmTest> test;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* t = qobject_cast<ctlpanel::touchtest::frmTest*>(w))
+                test = t;
+        }
+        return test;
     }
 
     TempDir dir;

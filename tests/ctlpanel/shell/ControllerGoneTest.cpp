@@ -17,12 +17,6 @@ using platform::sim::SimDevice;
 
 namespace {
 
-SimDevice Controller(const std::string& port) {
-    SimDevice d;
-    d.Port = port;
-    return d;
-}
-
 const std::string FirstLine = "Device #1 Touch Controller ( 16FD-5453-0100 )";
 const std::string SecondLine = "Device #2 Touch Controller ( 16FD-5453-0100 )";
 
@@ -48,9 +42,7 @@ protected:
         bus.Plug(Controller("1-1"));
         bus.Plug(Controller("1-2"));
         bus.Plug(platform::sim::ForeignDevice("3-1"));
-        ASSERT_TRUE(Start());
-        ValidateLine(0);
-        ASSERT_TRUE(main->isVisible());
+        ASSERT_TRUE(StartOn(0));
         ASSERT_EQ(main->lblUsingDevice->text().toStdString(), FirstLine);
     }
 

@@ -67,14 +67,12 @@ TEST_F(ControlPanelTest, ThePointerCalibratesASimulatedPanelOfAnyWiring) {
         panel.reset();
         boxes.clear();
         WriteRecord("\"CalibrationMode\"=dword:00000000\n");
-        SimDevice controller;
-        controller.Port = "1-1";
+        const SimDevice controller = Controller("1-1");
         controller.Firmware->SetWiring(wiring);
         bus.Plug(controller);
         ctlpanel::shell::DemoPointerTouch pointer(bus);
         QApplication::instance()->installEventFilter(&pointer);
-        ASSERT_TRUE(Start());
-        ValidateLine(0);
+        ASSERT_TRUE(StartOn(0));
 
         MouseUser user;
         main->cmdCalibration->click();

@@ -18,12 +18,6 @@ using platform::sim::SimDevice;
 
 namespace {
 
-SimDevice Controller(const std::string& port) {
-    SimDevice d;
-    d.Port = port;
-    return d;
-}
-
 TEST_F(ControlPanelTest, StartShowsTheDeviceDialogInsteadOfTheMainWindow) {
     WriteRecord();
     bus.Plug(Controller("1-1"));
@@ -41,14 +35,7 @@ TEST_F(ControlPanelTest, StartShowsTheDeviceDialogInsteadOfTheMainWindow) {
 
 TEST_F(ControlPanelTest, DoubleClickValidatesAndTheSummaryFollowsTheControllerRead) {
     WriteRecord();
-    SimDevice device = Controller("1-1");
-    auto config = platform::sim::SimController::FactoryConfiguration();
-    config[15] = 15;  // 2 min 30 s
-    config[16] = 2;
-    config[17] = 0;
-    config[23] = 4;
-    device.Firmware = std::make_shared<platform::sim::SimController>(config);
-    bus.Plug(device);
+    bus.Plug(Controller("1-1", {{15, 15} /* 2 min 30 s */, {16, 2}, {17, 0}, {23, 4}}));
     ASSERT_TRUE(Start());
 
     QListWidget* list = Dialog().lstDevices;
@@ -89,9 +76,7 @@ TEST_F(ControlPanelTest, ReopeningTheDeviceDialogClosesTheConnection) {
     WriteRecord();
     bus.Plug(Controller("1-1"));
     bus.Plug(Controller("1-2"));
-    ASSERT_TRUE(Start());
-    ValidateLine(1);
-    ASSERT_TRUE(main->isVisible());
+    ASSERT_TRUE(StartOn(1));
     main->cmdUsbDevice->click();
     QApplication::processEvents();
     EXPECT_FALSE(main->isVisible());
@@ -104,8 +89,7 @@ TEST_F(ControlPanelTest, ReopeningTheDeviceDialogClosesTheConnection) {
 TEST_F(ControlPanelTest, TheListFollowsTheBusWhileTheDialogIsUp) {
     WriteRecord();
     bus.Plug(Controller("1-1"));
-    ASSERT_TRUE(Start());
-    ValidateLine(0);
+    ASSERT_TRUE(StartOn(0));
     main->cmdUsbDevice->click();
     QApplication::processEvents();
     for (int i = 0; i < 20; ++i) {  // a storm of arrivals and removals
@@ -261,19 +245,14 @@ TEST_F(SupportButtonTest, ADeletedSupportSheetOpensTheAboutWindow) {
     Touch("Brandsheet.Bmp");
     WriteRecord();
     bus.Plug(Controller("1-1"));
-    ASSERT_TRUE(Start());
-    ValidateLine(0);
+    ASSERT_TRUE(StartOn(0));
     EXPECT_EQ(main->cmdSupport->text(), "S&upport");
     std::filesystem::remove(installPath + "/Brandsheet.Bmp");
     main->cmdSupport->click();
     QApplication::processEvents();
     EXPECT_FALSE(main->isVisible());
-    QWidget* about = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == "frmAbout" && w->isVisible())
-            about = w;
-    }
-    ASSERT_NE(about, nullptr);
+    const QPointer<QWidget> about = Shown("frmAbout");
+    ASSERT_FALSE(about.isNull());
     about->close();
     QApplication::processEvents();
     EXPECT_TRUE(main->isVisible());  // the about window brings it back
@@ -307,19 +286,13 @@ TEST_F(ControlPanelTest, CalibrationRunsFullScreenInTheChosenModeAndBringsTheMai
         script.insert(script.end(), part.begin(), part.end());
     }
     bus.Plug(controller);
-    ASSERT_TRUE(Start());
-    ValidateLine(0);
-    ASSERT_TRUE(main->isVisible());
+    ASSERT_TRUE(StartOn(0));
     ASSERT_EQ(main->cboCalibration->currentIndex(), 1);
     // From now on: the validation's read is a status read too, as every get is.
     controller.Firmware->SetTouchScript(script);
 
     main->cmdCalibration->click();
-    QPointer<QWidget> calibration;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == "frmCalibration" && w->isVisible())
-            calibration = w;
-    }
+    const QPointer<QWidget> calibration = Shown("frmCalibration");
     ASSERT_FALSE(calibration.isNull());
     EXPECT_TRUE(calibration->isFullScreen());
     EXPECT_EQ(calibration->geometry(), QRect(0, 0, 1024, 768));
@@ -342,13 +315,10 @@ TEST_F(ControlPanelTest, CalibrationRunsFullScreenInTheChosenModeAndBringsTheMai
 
 TEST_F(ControlPanelTest, TheGestureOnExitOpensTheTestAndALeftClickExits) {
     WriteRecord();
-    SimDevice device = Controller("1-1");
-    auto settings = platform::sim::SimController::FactoryConfiguration();
-    settings[16] = 1;  // a button mode other than drag and drop
-    device.Firmware = std::make_shared<platform::sim::SimController>(settings);
+    // A button mode other than drag and drop.
+    const SimDevice device = Controller("1-1", {{16, 1}});
     bus.Plug(device);
-    ASSERT_TRUE(Start());
-    ValidateLine(0);
+    ASSERT_TRUE(StartOn(0));
     const auto modeSent = [&device]() -> int {
         const auto& received = device.Firmware->Received();
         for (auto r = received.rbegin(); r != received.rend(); ++r) {
@@ -360,13 +330,7 @@ TEST_F(ControlPanelTest, TheGestureOnExitOpensTheTestAndALeftClickExits) {
     QTest::mouseClick(main->cmdExit, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(main->isVisible());
-    QTest::mousePress(main->cmdExit, Qt::RightButton,
-                      Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    QPointer<ctlpanel::touchtest::frmTest> test;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* t = qobject_cast<ctlpanel::touchtest::frmTest*>(w))
-            test = t;
-    }
+    const QPointer<ctlpanel::touchtest::frmTest> test = OpenDrawingTest();
     ASSERT_FALSE(test.isNull());
     ASSERT_TRUE(QTest::qWaitForWindowActive(test.data(), 2000));
     EXPECT_TRUE(boxes.empty());

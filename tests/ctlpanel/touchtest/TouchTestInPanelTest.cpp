@@ -16,23 +16,11 @@ using platform::sim::ReceivedReport;
 
 TEST_F(ControlPanelTest, AfterAReplugTheTestGivesTheEarlierModeToTheControllerBackInItsPort) {
     WriteRecord();
-    platform::sim::SimDevice device;
-    device.Port = "1-1";
-    auto settings = platform::sim::SimController::FactoryConfiguration();
-    settings[16] = 1;  // stream mode
-    device.Firmware = std::make_shared<platform::sim::SimController>(settings);
+    const platform::sim::SimDevice device = Controller("1-1", {{16, 1}});  // stream mode
     bus.Plug(device);
-    ASSERT_TRUE(Start());
-    ValidateLine(0);
-    ASSERT_TRUE(main->isVisible());
+    ASSERT_TRUE(StartOn(0));
 
-    QTest::mousePress(main->cmdExit, Qt::RightButton,
-                      Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    QPointer<ctlpanel::touchtest::frmTest> test;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* t = qobject_cast<ctlpanel::touchtest::frmTest*>(w))
-            test = t;
-    }
+    const QPointer<ctlpanel::touchtest::frmTest> test = OpenDrawingTest();
     ASSERT_FALSE(test.isNull());
     ASSERT_TRUE(QTest::qWaitForWindowActive(test.data(), 2000));
     ASSERT_EQ(device.Firmware->CurrentConfiguration()[16], 4);

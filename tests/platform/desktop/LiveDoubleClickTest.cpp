@@ -7,18 +7,12 @@
 #include <sstream>
 
 #include "platform/desktop/LiveDoubleClick.h"
+#include "support/ReadText.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using namespace platform::desktop;
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A desktop with a place for the time that takes what lies in its range.
 class FakeDesktop : public DesktopMouse {

@@ -8,18 +8,12 @@
 #include <vector>
 
 #include "platform/registry/Registry.h"
+#include "support/ReadText.h"
 #include "support/TempDir.h"
 
 namespace registry_test {
 
 using namespace platform::registry;
-
-inline std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 inline void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
