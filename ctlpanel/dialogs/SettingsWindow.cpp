@@ -1,6 +1,7 @@
 #include "ctlpanel/dialogs/SettingsWindow.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -31,6 +32,25 @@ public:
 
 protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+    // Tab enters a group on its chosen option, as on the designed desktop: the
+    // toolkit would stop on the group's first, where an arrow only moves the
+    // focus instead of choosing the next option.
+    void focusInEvent(QFocusEvent* event) override {
+        const bool tabbed = event->reason() == Qt::TabFocusReason ||
+                            event->reason() == Qt::BacktabFocusReason;
+        if (tabbed && !isChecked() && parentWidget() != nullptr) {
+            for (QRadioButton* other :
+                 parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+                if (other != this && other->isChecked() && other->isEnabled() &&
+                    other->isVisible()) {
+                    other->setFocus(event->reason());
+                    return;
+                }
+            }
+        }
+        QRadioButton::focusInEvent(event);
+    }
 };
 
 constexpr double ButtonWidth = 1215, ButtonHeight = 495, ButtonGap = 105;

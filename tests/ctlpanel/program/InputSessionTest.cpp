@@ -1,6 +1,6 @@
 // The real ctlpanel and the input a user gives it that the toolkit could get
-// wrong: a Ctrl+click in the device list, the keys on a scroll bar, Esc and a
-// close request on a Yes/No question.
+// wrong: a Ctrl+click in the device list, the keys on a scroll bar and in a
+// group of options, Esc and a close request on a Yes/No question.
 
 #include <sys/wait.h>
 
@@ -185,6 +185,53 @@ TEST_P(InputSessionTest, TabReachesTheSleepTimeBarAndUpAndPageUpLowerIt) {
         const std::string byte15 =
             writes.back().substr(std::string("sim:1-1:0 set ").size() + 30, 2);
         EXPECT_EQ(std::stoi(byte15, nullptr, 16), round.value) << writes.back();
+    }
+    EXPECT_EQ(ReadText(dir.File("boxes")), "");
+}
+
+TEST_P(InputSessionTest, TabEntersAnOptionGroupOnTheChosenOptionAndUpChoosesTheOneAbove) {
+    const std::optional<XClient::Window> dialog = LaunchToTheDeviceDialog();
+    ASSERT_TRUE(dialog);
+    XClient& x = *client;
+    ClickFirstLine(x, *dialog);
+    ASSERT_TRUE(x.Type('o', {Alt}));
+
+    // One Tab from OK wraps to the first group of options; Up there chooses
+    // the option above the stored one, and OK applies it.
+    const struct {
+        const char* name;
+        char key;
+        Size size;
+        const char* command;
+        std::size_t offset;  // of the field's byte, in hex after "set "
+        int value;
+    } rounds[] = {
+        {"virtual button: Drag Drop Mode to Touch Down Mode", 'v', VirtualButton, "03", 2 * 16,
+         3},
+        {"feedback sound: Touch Down Only to Silence", 'f', FeedbackSound, "04", 2 * 23, 1},
+    };
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.name);
+        std::optional<XClient::Window> main = WaitForOnly(MainWindow);
+        ASSERT_TRUE(main);
+        x.Focus(*main);
+        ASSERT_TRUE(x.Type(static_cast<std::uint32_t>(round.key), {Alt}));
+        std::optional<XClient::Window> settings = WaitForOnly(round.size);
+        ASSERT_TRUE(settings);
+        x.Focus(*settings);
+        const std::size_t sent = Sets(Log(), round.command).size();
+        ASSERT_TRUE(x.Type(Tab));
+        ASSERT_TRUE(x.Type(Up));
+        ASSERT_TRUE(x.Type('o', {Alt}));
+        std::vector<std::string> writes;
+        EXPECT_TRUE(XClient::WaitUntil([&] {
+            writes = Sets(Log(), round.command);
+            return writes.size() == sent + 1;
+        })) << Log();
+        ASSERT_FALSE(writes.empty());
+        const std::string field =
+            writes.back().substr(std::string("sim:1-1:0 set ").size() + round.offset, 2);
+        EXPECT_EQ(std::stoi(field, nullptr, 16), round.value) << writes.back();
     }
     EXPECT_EQ(ReadText(dir.File("boxes")), "");
 }
