@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,6 +18,38 @@
 #include "ctlpanel/link/ControllerDiscovery.h"
 
 namespace ctlpanel::link {
+
+namespace {
+
+// An arrow key chooses the line it lands on, as on the designed desktop, also
+// when it cannot move: the toolkit would leave the only line merely current.
+class DeviceList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QListWidget::keyPressEvent(event);
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+                currentItem() != nullptr &&
+                !currentItem()->isSelected()) {
+                currentItem()->setSelected(true);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+}  // namespace
 
 frmUsbDevice::frmUsbDevice(ControllerLink& link, common::CommonContext& common,
                            const common::InstallRecord& record, const std::string& programTitle)
@@ -52,7 +85,7 @@ frmUsbDevice::frmUsbDevice(ControllerLink& link, common::CommonContext& common,
     lblSelect->setStyleSheet(QStringLiteral("color: black;"));
     lblSelect->adjustSize();
 
-    lstDevices = new QListWidget(this);
+    lstDevices = new DeviceList(this);
     lstDevices->setObjectName(QStringLiteral("lstDevices"));
     lstDevices->setFont(common::DesignFont(QStringLiteral("MS Sans Serif"), 9.75, false));
     lstDevices->setGeometry(common::TwipsRect(*this, 960, 2340, 4635, 1740));

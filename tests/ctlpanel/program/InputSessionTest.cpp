@@ -140,6 +140,24 @@ TEST_P(InputSessionTest, ACtrlClickUndoesTheChoiceAndOkThenAsksForADevice) {
     EXPECT_TRUE(XClient::WaitUntil([&] { return Lines(Log()).size() == 1u; })) << Log();
 }
 
+TEST_P(InputSessionTest, AnArrowKeyChoosesTheOnlyLineAndOkValidatesIt) {
+    // The list has the focus and its line is current, not chosen; an arrow
+    // that cannot move still chooses the line.
+    for (const std::uint32_t key : {Down, Up, End}) {
+        SCOPED_TRACE(key);
+        const std::optional<XClient::Window> dialog = LaunchToTheDeviceDialog();
+        ASSERT_TRUE(dialog);
+        XClient& x = *client;
+        ASSERT_TRUE(WaitForListing(x, *dialog));
+        ASSERT_TRUE(x.Type(key));
+        ASSERT_TRUE(x.Type('o', {Alt}));
+        EXPECT_TRUE(WaitForOnly(MainWindow));
+        EXPECT_EQ(ReadText(dir.File("boxes")), "");
+        StopStarted();
+        std::ofstream(dir.File("boxes"), std::ios::trunc).flush();
+    }
+}
+
 TEST_P(InputSessionTest, TabReachesTheSleepTimeBarAndUpAndPageUpLowerIt) {
     const std::optional<XClient::Window> dialog = LaunchToTheDeviceDialog();
     ASSERT_TRUE(dialog);
