@@ -17,6 +17,10 @@ Started Start(Autoapply& program, platform::desktop::TopLevelWindows& windows,
     }
     window->show();
     if (program.EditMode) {
+        // A user started the editor: its window takes the keyboard, also
+        // where no window manager hands it over. The logon start leaves
+        // the focus where it is.
+        window->activateWindow();
         started.Window = std::move(window);
         return started;
     }

@@ -1,5 +1,6 @@
 // The real editor ("autoapply /SDC") on a private X server, driven by real
-// clicks and keys: the double-click test area and the bars.
+// clicks and keys: the double-click test area, the bars and the keyboard
+// focus at start.
 
 #include <chrono>
 #include <filesystem>
@@ -19,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // X key symbols.
-constexpr std::uint32_t Alt = 0xffe9, Shift = 0xffe1, Tab = 0xff09, Home = 0xff50, Left = 0xff51,
+constexpr std::uint32_t Alt = 0xffe9, Shift = 0xffe1, Escape = 0xff1b, Tab = 0xff09, Home = 0xff50, Left = 0xff51,
                         Up = 0xff52, Right = 0xff53, Down = 0xff54, PageUp = 0xff55,
                         PageDown = 0xff56, End = 0xff57;
 
@@ -169,6 +170,19 @@ TEST_P(EditorSessionTest, TabGoesFromBarToBarAndUpAndPageUpLowerThem) {
                                     100 + 50 + 1, 32 - 5 - 1 - 1, 32 + 5 + 1 + 1}));
     const std::string stored = ReadText(dir.File("session/double-click"));
     EXPECT_NE(stored.find("DoubleClickTime=151\n"), std::string::npos) << stored;
+    EXPECT_EQ(ReadText(dir.File("boxes")), "");
+}
+
+TEST_P(EditorSessionTest, TheEditorTakesTheKeyboardFromTheWindowThatHadIt) {
+    XClient& x = *client;
+    x.OpenOther("Another program", 200, 200);
+    const std::optional<XClient::Window> w = Launch();
+    ASSERT_TRUE(w) << "the editor did not show";
+    std::this_thread::sleep_for(500ms);  // shown and, where it will be, focused
+    // No focus is given here: Esc, the editor's Cancel, reaches it only if
+    // the editor took the keyboard itself.
+    ASSERT_TRUE(x.Type(Escape));
+    EXPECT_EQ(processes.WaitFor(editor, 10s), 0) << "Esc did not reach the editor";
     EXPECT_EQ(ReadText(dir.File("boxes")), "");
 }
 
