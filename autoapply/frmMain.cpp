@@ -379,6 +379,9 @@ void frmMain::OpenAbout() {
     auto* about = new common::frmAbout(program_.Common, program_.Install.Record);
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->show();
+    // The keyboard left with this window; without a window manager nobody
+    // would give it to the dialog.
+    about->activateWindow();
 }
 
 void frmMain::reject() {

@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // X key symbols.
-constexpr std::uint32_t Alt = 0xffe9, Shift = 0xffe1, Escape = 0xff1b, Tab = 0xff09, Home = 0xff50, Left = 0xff51,
+constexpr std::uint32_t Alt = 0xffe9, Shift = 0xffe1, Escape = 0xff1b, Return = 0xff0d, Tab = 0xff09, Home = 0xff50, Left = 0xff51,
                         Up = 0xff52, Right = 0xff53, Down = 0xff54, PageUp = 0xff55,
                         PageDown = 0xff56, End = 0xff57;
 
@@ -181,6 +181,37 @@ TEST_P(EditorSessionTest, TheEditorTakesTheKeyboardFromTheWindowThatHadIt) {
     std::this_thread::sleep_for(500ms);  // shown and, where it will be, focused
     // No focus is given here: Esc, the editor's Cancel, reaches it only if
     // the editor took the keyboard itself.
+    ASSERT_TRUE(x.Type(Escape));
+    EXPECT_EQ(processes.WaitFor(editor, 10s), 0) << "Esc did not reach the editor";
+    EXPECT_EQ(ReadText(dir.File("boxes")), "");
+}
+
+TEST_P(EditorSessionTest, AboutTakesTheKeyboardAndGivesItBack) {
+    XClient& x = *client;
+    const std::optional<XClient::Window> w = Launch();
+    ASSERT_TRUE(w) << "the editor did not show";
+    x.Focus(*w);
+    const int iconX = Px(5220 + 780 / 2), iconY = Px(360 + 780 / 2);
+    x.Click(*w, iconX, iconY);
+    x.Click(*w, iconX, iconY);
+    std::optional<XClient::Window> about;
+    ASSERT_TRUE(XClient::WaitUntil([&] {
+        for (const XClient::Window& shown : x.Shown()) {
+            if (shown.title == " About") {
+                about = shown;
+            }
+        }
+        return about.has_value();
+    })) << "no About";
+    std::this_thread::sleep_for(500ms);  // shown and, where it will be, focused
+    // No focus is given here: Enter, the About's OK, and then Esc, the
+    // editor's Cancel, reach them only if each window took the keyboard.
+    ASSERT_TRUE(x.Type(Return));
+    ASSERT_TRUE(XClient::WaitUntil([&] {
+        const std::vector<XClient::Window> shown = x.Shown();
+        return shown.size() == 1 && shown[0].title == "Tactilis Autoload";
+    })) << "Enter did not close the About";
+    std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(x.Type(Escape));
     EXPECT_EQ(processes.WaitFor(editor, 10s), 0) << "Esc did not reach the editor";
     EXPECT_EQ(ReadText(dir.File("boxes")), "");
