@@ -37,8 +37,8 @@ protected:
     // toolkit would stop on the group's first, where an arrow only moves the
     // focus instead of choosing the next option.
     void focusInEvent(QFocusEvent* event) override {
-        const bool tabbed = event->reason() == Qt::TabFocusReason ||
-                            event->reason() == Qt::BacktabFocusReason;
+        const bool tabbed =
+            event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
         if (tabbed && !isChecked() && parentWidget() != nullptr) {
             for (QRadioButton* other :
                  parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {

@@ -31,20 +31,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override {
         QListWidget::keyPressEvent(event);
         switch (event->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-                currentItem() != nullptr &&
-                !currentItem()->isSelected()) {
-                currentItem()->setSelected(true);
-            }
-            break;
-        default:
-            break;
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+                    currentItem() != nullptr && !currentItem()->isSelected()) {
+                    currentItem()->setSelected(true);
+                }
+                break;
+            default:
+                break;
         }
     }
 };

@@ -20,9 +20,9 @@ namespace {
 using namespace std::chrono_literals;
 
 // X key symbols.
-constexpr std::uint32_t Alt = 0xffe9, Shift = 0xffe1, Escape = 0xff1b, Return = 0xff0d, Tab = 0xff09, Home = 0xff50, Left = 0xff51,
-                        Up = 0xff52, Right = 0xff53, Down = 0xff54, PageUp = 0xff55,
-                        PageDown = 0xff56, End = 0xff57;
+constexpr std::uint32_t Alt = 0xffe9, Shift = 0xffe1, Escape = 0xff1b, Return = 0xff0d,
+                        Tab = 0xff09, Home = 0xff50, Left = 0xff51, Up = 0xff52, Right = 0xff53,
+                        Down = 0xff54, PageUp = 0xff55, PageDown = 0xff56, End = 0xff57;
 
 // Twips to this server's pixels (15 a pixel).
 constexpr int Px(int twips) {

@@ -224,8 +224,7 @@ TEST_P(InputSessionTest, TabEntersAnOptionGroupOnTheChosenOptionAndUpChoosesTheO
         std::size_t offset;  // of the field's byte, in hex after "set "
         int value;
     } rounds[] = {
-        {"virtual button: Drag Drop Mode to Touch Down Mode", 'v', VirtualButton, "03", 2 * 16,
-         3},
+        {"virtual button: Drag Drop Mode to Touch Down Mode", 'v', VirtualButton, "03", 2 * 16, 3},
         {"feedback sound: Touch Down Only to Silence", 'f', FeedbackSound, "04", 2 * 23, 1},
     };
     for (const auto& round : rounds) {
