@@ -105,6 +105,17 @@ protected:
         return dialog;
     }
 
+    // Then its line clicked and OK pressed, as a hand validates.
+    bool ClickedThroughTheDeviceDialog() {
+        const std::optional<XClient::Window> dialog = LaunchToTheDeviceDialog();
+        if (!dialog) {
+            ADD_FAILURE() << "no device dialog";
+            return false;
+        }
+        ClickFirstLine(*client, *dialog);
+        return client->Type('o', {Alt});
+    }
+
     std::string Log() const { return ReadText(dir.File("reports.log")); }
 
     std::unique_ptr<XClient> client;
@@ -159,11 +170,8 @@ TEST_P(InputSessionTest, AnArrowKeyChoosesTheOnlyLineAndOkValidatesIt) {
 }
 
 TEST_P(InputSessionTest, TabReachesTheSleepTimeBarAndUpAndPageUpLowerIt) {
-    const std::optional<XClient::Window> dialog = LaunchToTheDeviceDialog();
-    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(ClickedThroughTheDeviceDialog());
     XClient& x = *client;
-    ClickFirstLine(x, *dialog);
-    ASSERT_TRUE(x.Type('o', {Alt}));
 
     // Each round opens the dialog, where one Tab from OK (the disabled Apply
     // is passed over) reaches the bar, types, and OK applies what the bar
@@ -208,11 +216,8 @@ TEST_P(InputSessionTest, TabReachesTheSleepTimeBarAndUpAndPageUpLowerIt) {
 }
 
 TEST_P(InputSessionTest, TabEntersAnOptionGroupOnTheChosenOptionAndUpChoosesTheOneAbove) {
-    const std::optional<XClient::Window> dialog = LaunchToTheDeviceDialog();
-    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(ClickedThroughTheDeviceDialog());
     XClient& x = *client;
-    ClickFirstLine(x, *dialog);
-    ASSERT_TRUE(x.Type('o', {Alt}));
 
     // One Tab from OK wraps to the first group of options; Up there chooses
     // the option above the stored one, and OK applies it.
