@@ -55,7 +55,7 @@ protected:
         }
     }
 
-    struct Spec {
+    struct Properties {
         const char* wmName = nullptr;
         const char* netWmName = nullptr;
         WindowId transientFor = 0;
@@ -65,47 +65,49 @@ protected:
         bool overrideRedirect = false;
     };
 
-    WindowId Window(const Spec& spec) {
+    WindowId Window(const Properties& properties) {
         xcb_window_t w = xcb_generate_id(c_);
-        const std::uint32_t overrideRedirect = spec.overrideRedirect ? 1 : 0;
+        const std::uint32_t overrideRedirect = properties.overrideRedirect ? 1 : 0;
         xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root_, 0, 0, 50, 50, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
                           XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
-        if (spec.wmName != nullptr) {
+        if (properties.wmName != nullptr) {
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                                static_cast<std::uint32_t>(std::strlen(spec.wmName)), spec.wmName);
+                                static_cast<std::uint32_t>(std::strlen(properties.wmName)),
+                                properties.wmName);
         }
-        if (spec.netWmName != nullptr) {
-            xcb_change_property(
-                c_, XCB_PROP_MODE_REPLACE, w, Atom(c_, "_NET_WM_NAME"), Atom(c_, "UTF8_STRING"), 8,
-                static_cast<std::uint32_t>(std::strlen(spec.netWmName)), spec.netWmName);
+        if (properties.netWmName != nullptr) {
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, Atom(c_, "_NET_WM_NAME"),
+                                Atom(c_, "UTF8_STRING"), 8,
+                                static_cast<std::uint32_t>(std::strlen(properties.netWmName)),
+                                properties.netWmName);
         }
-        if (spec.transientFor != 0) {
+        if (properties.transientFor != 0) {
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_TRANSIENT_FOR,
-                                XCB_ATOM_WINDOW, 32, 1, &spec.transientFor);
+                                XCB_ATOM_WINDOW, 32, 1, &properties.transientFor);
         }
-        if (spec.clientLeader != 0) {
+        if (properties.clientLeader != 0) {
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, Atom(c_, "WM_CLIENT_LEADER"),
-                                XCB_ATOM_WINDOW, 32, 1, &spec.clientLeader);
+                                XCB_ATOM_WINDOW, 32, 1, &properties.clientLeader);
         }
-        if (spec.group != 0) {
+        if (properties.group != 0) {
             // flags (WindowGroupHint), input, state, pixmap, window, x, y, mask, group
-            const std::uint32_t hints[9] = {1u << 6, 0, 0, 0, 0, 0, 0, 0, spec.group};
+            const std::uint32_t hints[9] = {1u << 6, 0, 0, 0, 0, 0, 0, 0, properties.group};
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
                                 32, 9, hints);
         }
-        if (spec.mapped) {
+        if (properties.mapped) {
             xcb_map_window(c_, w);
         }
         Sync();
         return w;
     }
-    WindowId Window(const char* wmName) { return Window(Spec{.wmName = wmName}); }
+    WindowId Window(const char* wmName) { return Window(Properties{.wmName = wmName}); }
 
     // Announces a window manager as one does: a window of its own on the root,
     // which names itself.
     void AnnounceWindowManager(bool selfNamed = true) {
-        const xcb_window_t check = Window(Spec{.mapped = false});
+        const xcb_window_t check = Window(Properties{.mapped = false});
         const xcb_atom_t atom = Atom(c_, "_NET_SUPPORTING_WM_CHECK");
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, atom, XCB_ATOM_WINDOW, 32, 1, &check);
         if (selfNamed) {
@@ -166,10 +168,11 @@ protected:
 TEST_F(X11Desktop, UnderAWindowManagerWalksItsListFrontMostFirstWithTitles) {
     AnnounceWindowManager();
     const WindowId back = Window("Back");
-    const WindowId main = Window(Spec{.wmName = "Other name", .netWmName = "Tactilis \xC3\xA9"});
-    const WindowId untitled = Window(Spec{});
+    const WindowId main =
+        Window(Properties{.wmName = "Other name", .netWmName = "Tactilis \xC3\xA9"});
+    const WindowId untitled = Window(Properties{});
     const WindowId latin1 = Window("Caf\xE9");
-    const WindowId compound = Window(Spec{});
+    const WindowId compound = Window(Properties{});
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, compound, XCB_ATOM_WM_NAME,
                         Atom(c_, "COMPOUND_TEXT"), 8, 8, "Compound");
     const WindowId unlisted = Window("Not managed");
@@ -190,12 +193,12 @@ TEST_F(X11Desktop, UnderAWindowManagerWalksItsListFrontMostFirstWithTitles) {
 
 TEST_F(X11Desktop, WithoutAWindowManagerWalksTheShownTopLevelsFrontMostFirstThenTheHidden) {
     const WindowId back = Window("Back");
-    const WindowId hiddenBack = Window(Spec{.wmName = "Hidden back", .mapped = false});
-    Window(Spec{.mapped = false});
-    Window(Spec{.wmName = "Menu", .overrideRedirect = true});
-    Window(Spec{.wmName = "Hidden menu", .mapped = false, .overrideRedirect = true});
+    const WindowId hiddenBack = Window(Properties{.wmName = "Hidden back", .mapped = false});
+    Window(Properties{.mapped = false});
+    Window(Properties{.wmName = "Menu", .overrideRedirect = true});
+    Window(Properties{.wmName = "Hidden menu", .mapped = false, .overrideRedirect = true});
     const WindowId front = Window("Front");
-    const WindowId hiddenFront = Window(Spec{.netWmName = "Hidden front", .mapped = false});
+    const WindowId hiddenFront = Window(Properties{.netWmName = "Hidden front", .mapped = false});
     // A list left behind by a window manager that has gone is not read.
     Stacking({front, back});
     for (bool staleCheck : {false, true}) {
@@ -213,9 +216,9 @@ TEST_F(X11Desktop, UnderAWindowManagerTheWithdrawnTitledWindowsComeAfterItsList)
     AnnounceWindowManager();
     // A withdrawn window is the root's child again, as the window manager
     // gives it back; a minimised one stays in its list, unmapped.
-    const WindowId withdrawn = Window(Spec{.wmName = "Withdrawn", .mapped = false});
-    const WindowId minimised = Window(Spec{.wmName = "Minimised", .mapped = false});
-    Window(Spec{.mapped = false});
+    const WindowId withdrawn = Window(Properties{.wmName = "Withdrawn", .mapped = false});
+    const WindowId minimised = Window(Properties{.wmName = "Minimised", .mapped = false});
+    Window(Properties{.mapped = false});
     const WindowId shown = Window("Shown");
     Stacking({minimised, shown});
     X11WindowList windows(server_.Display());
@@ -226,29 +229,31 @@ TEST_F(X11Desktop, OnlyAnOwnerOfItsOwnIsAParent) {
     AnnounceWindowManager();
     // As a toolkit makes them: a leader window never shown, named by each window
     // of the program as its leader and its group.
-    const WindowId leader = Window(Spec{.mapped = false});
-    const WindowId main = Window(Spec{.wmName = "Main", .clientLeader = leader, .group = leader});
+    const WindowId leader = Window(Properties{.mapped = false});
+    const WindowId main =
+        Window(Properties{.wmName = "Main", .clientLeader = leader, .group = leader});
     struct Case {
         const char* what;
-        Spec spec;
+        Properties properties;
         WindowId parent;
     };
     const Case cases[] = {
-        {"not transient", Spec{.wmName = "A"}, 0},
+        {"not transient", Properties{.wmName = "A"}, 0},
         {"transient for its program's leader",
-         Spec{.wmName = "B", .transientFor = leader, .clientLeader = leader}, 0},
-        {"transient for its group", Spec{.wmName = "C", .transientFor = leader, .group = leader},
-         0},
-        {"transient for the root", Spec{.wmName = "D", .transientFor = root_}, 0},
+         Properties{.wmName = "B", .transientFor = leader, .clientLeader = leader}, 0},
+        {"transient for its group",
+         Properties{.wmName = "C", .transientFor = leader, .group = leader}, 0},
+        {"transient for the root", Properties{.wmName = "D", .transientFor = root_}, 0},
         {"transient for a window of its program",
-         Spec{.wmName = "E", .transientFor = main, .clientLeader = leader, .group = leader}, main},
+         Properties{.wmName = "E", .transientFor = main, .clientLeader = leader, .group = leader},
+         main},
         {"transient for another program's leader",
-         Spec{.wmName = "F", .transientFor = leader, .clientLeader = main}, leader},
+         Properties{.wmName = "F", .transientFor = leader, .clientLeader = main}, leader},
     };
     X11WindowList windows(server_.Display());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(windows.Parent(Window(c.spec)), c.parent);
+        EXPECT_EQ(windows.Parent(Window(c.properties)), c.parent);
     }
     EXPECT_EQ(windows.Parent(main), 0u);
 }
@@ -256,7 +261,7 @@ TEST_F(X11Desktop, OnlyAnOwnerOfItsOwnIsAParent) {
 TEST_F(X11Desktop, AWindowGoneSinceTheListWasReadIsUntitled) {
     AnnounceWindowManager();
     const WindowId a = Window("A");
-    const WindowId b = Window(Spec{.wmName = "B", .transientFor = a});
+    const WindowId b = Window(Properties{.wmName = "B", .transientFor = a});
     Stacking({a, b});
     X11WindowList windows(server_.Display());
     ASSERT_EQ(windows.First(), b);
@@ -269,11 +274,12 @@ TEST_F(X11Desktop, AWindowGoneSinceTheListWasReadIsUntitled) {
 
 TEST_F(X11Desktop, UnderAWindowManagerBringToFrontAsksForActivationAsAPagerDoes) {
     AnnounceWindowManager();
-    const WindowId leader = Window(Spec{.mapped = false});
-    const WindowId a = Window(Spec{.wmName = "A", .clientLeader = leader});
+    const WindowId leader = Window(Properties{.mapped = false});
+    const WindowId a = Window(Properties{.wmName = "A", .clientLeader = leader});
     const WindowId b = Window("B");
     // The program's main window, hidden behind its window a.
-    const WindowId hidden = Window(Spec{.wmName = "Main", .clientLeader = leader, .mapped = false});
+    const WindowId hidden =
+        Window(Properties{.wmName = "Main", .clientLeader = leader, .mapped = false});
     Stacking({a, b});
     // From here on the test is the window manager: requests come to it.
     const std::uint32_t mask =
@@ -342,32 +348,34 @@ TEST_F(X11Desktop, BringToFrontOfAHiddenWindowBringsTheFrontMostWindowItsProgram
     struct Case {
         const char* what;
         // The program's windows: the hidden one asked for, and those shown, bottom first.
-        Spec hidden;
-        std::vector<Spec> shown;
+        Properties hidden;
+        std::vector<Properties> shown;
         // Which of the shown comes to the front; -1 for none.
         int comes;
     };
     // Leaders of their own for each case, never shown, as a toolkit makes them.
-    const WindowId leaders[] = {Window(Spec{.mapped = false}), Window(Spec{.mapped = false}),
-                                Window(Spec{.mapped = false}), Window(Spec{.mapped = false}),
-                                Window(Spec{.mapped = false})};
+    const WindowId leaders[] = {
+        Window(Properties{.mapped = false}), Window(Properties{.mapped = false}),
+        Window(Properties{.mapped = false}), Window(Properties{.mapped = false}),
+        Window(Properties{.mapped = false})};
     const Case cases[] = {
         {"named by its client leader",
-         Spec{.wmName = "Main", .clientLeader = leaders[0], .mapped = false},
-         {Spec{.wmName = "Settings", .clientLeader = leaders[0]}, Spec{.clientLeader = leaders[0]}},
+         Properties{.wmName = "Main", .clientLeader = leaders[0], .mapped = false},
+         {Properties{.wmName = "Settings", .clientLeader = leaders[0]},
+          Properties{.clientLeader = leaders[0]}},
          1},
         {"named by its group",
-         Spec{.wmName = "Main", .group = leaders[1], .mapped = false},
-         {Spec{.wmName = "About", .group = leaders[1]}},
+         Properties{.wmName = "Main", .group = leaders[1], .mapped = false},
+         {Properties{.wmName = "About", .group = leaders[1]}},
          0},
         {"a program that shows nothing",
-         Spec{.wmName = "Main", .clientLeader = leaders[2], .mapped = false},
-         {Spec{.wmName = "Another program's", .clientLeader = leaders[3]}},
+         Properties{.wmName = "Main", .clientLeader = leaders[2], .mapped = false},
+         {Properties{.wmName = "Another program's", .clientLeader = leaders[3]}},
          -1},
         // Windows without a leader are no program's.
         {"without a leader",
-         Spec{.wmName = "Main", .mapped = false},
-         {Spec{.wmName = "Other"}},
+         Properties{.wmName = "Main", .mapped = false},
+         {Properties{.wmName = "Other"}},
          -1},
     };
     X11WindowList windows(server_.Display());
@@ -375,12 +383,12 @@ TEST_F(X11Desktop, BringToFrontOfAHiddenWindowBringsTheFrontMostWindowItsProgram
         SCOPED_TRACE(c.what);
         const WindowId hidden = Window(c.hidden);
         std::vector<WindowId> shown;
-        for (const Spec& spec : c.shown) {
-            shown.push_back(Window(spec));
+        for (const Properties& properties : c.shown) {
+            shown.push_back(Window(properties));
         }
         // Another program's window is in front, with the keyboard.
         const WindowId other =
-            Window(Spec{.wmName = "Another program", .clientLeader = leaders[4]});
+            Window(Properties{.wmName = "Another program", .clientLeader = leaders[4]});
         xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, other, XCB_CURRENT_TIME);
         Sync();
 
