@@ -1,6 +1,7 @@
 #include "platform/sim/SimBus.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 
 #include "platform/hid/HidrawText.h"
@@ -166,18 +167,23 @@ std::optional<std::size_t> SimBus::GetFeature(hid::HidHandle handle, std::uint8_
         return std::nullopt;
     }
     // Bytes past the answer keep what the caller had, as hidraw leaves them.
-    std::vector<std::uint8_t> answer(buffer, buffer + length);
+    // The firmware writes no further than its report, so only those bytes are
+    // kept, on the stack, for an answer the fault cuts shorter.
+    std::array<std::uint8_t, SimController::ReportLength> before{};
+    const std::size_t reach = buffer == nullptr ? 0 : std::min(length, before.size());
+    std::copy_n(buffer, reach, before.begin());
     std::size_t answered = 0;
-    const int error = firmware->GetFeature(answer.data(), length, answered);
+    const int error = firmware->GetFeature(buffer, length, answered);
     if (error != 0) {
         Fail(error);
         return std::nullopt;
     }
     const std::optional<std::size_t> shortGet = handles_.at(handle)->Device.Faults.ShortGet;
-    if (shortGet) {
-        answered = std::min(answered, *shortGet);
+    if (shortGet && *shortGet < answered) {
+        std::copy(before.begin() + static_cast<std::ptrdiff_t>(*shortGet),
+                  before.begin() + static_cast<std::ptrdiff_t>(answered), buffer + *shortGet);
+        answered = *shortGet;
     }
-    std::copy(answer.begin(), answer.begin() + static_cast<std::ptrdiff_t>(answered), buffer);
     return answered;
 }
 
