@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/files/ReplaceFile.h"
 #include "platform/sim/SimHexBytes.h"
 
 namespace platform::sim {
@@ -69,40 +70,6 @@ bool ReadWhole(const std::string& path, std::string& text, bool& exists, std::st
             return false;
         }
         text.append(chunk, static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// A sibling temporary file renamed over path: a reader sees the old file or the new one.
-bool Replace(const std::string& path, const std::string& text, std::string& error) {
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = ErrnoText("cannot write beside it", errno);
-        return false;
-    }
-    bool ok = ::fchmod(fd, 0644) == 0;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        ok = n > 0;
-        done += ok ? static_cast<std::size_t>(n) : 0;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    const int writeError = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = ErrnoText("cannot write it", ok ? errno : writeError);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    Descriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderFd.Get() >= 0) {
-        ::fsync(folderFd.Get());
     }
     return true;
 }
@@ -260,7 +227,13 @@ bool SimStateFile::Update(Change change, std::string& error) {
     if (!change(entries)) {
         return true;  // nothing to write
     }
-    return Replace(path_, Serialise(entries), error);
+    // A reader sees the old file or the new one.
+    if (const int failed = files::ReplaceFile(path_, Serialise(entries), files::ReplaceOptions{});
+        failed != 0) {
+        error = ErrnoText("cannot write it", failed);
+        return false;
+    }
+    return true;
 }
 
 bool SimStateFile::Store(const std::string& key, const SimController::Configuration& held,
