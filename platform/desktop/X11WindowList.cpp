@@ -168,7 +168,7 @@ bool X11WindowList::WindowManagerRuns() const {
     return check != 0 && ReadWindow(x_->c, check, x_->atoms.supportingWmCheck) == check;
 }
 
-std::vector<WindowId> X11WindowList::ShownFrontFirst() {
+std::vector<WindowId> X11WindowList::ShownFrontFirst(const std::vector<RootChild>& rootChildren) {
     std::vector<WindowId> shown;
     if (WindowManagerRuns()) {
         std::uint8_t format = 0;
@@ -186,7 +186,7 @@ std::vector<WindowId> X11WindowList::ShownFrontFirst() {
     } else {
         // Without one, the programs' windows are the root's own children; those
         // shown, and not the menus and tips that bypass management.
-        for (const RootChild& child : RootChildrenFrontFirst()) {
+        for (const RootChild& child : rootChildren) {
             if (child.viewable && !child.overrideRedirect) {
                 shown.push_back(child.id);
             }
@@ -227,12 +227,13 @@ WindowId X11WindowList::First() {
     if (x_->Open() == nullptr) {
         return 0;
     }
-    frontFirst_ = ShownFrontFirst();
+    const std::vector<RootChild> rootChildren = RootChildrenFrontFirst();
+    frontFirst_ = ShownFrontFirst(rootChildren);
     // Then the hidden ones: a program whose main window is hidden behind a
     // window it opened under another caption is still found by the main
     // window's title. A window manager gives a withdrawn window back to the
     // root; the untitled ones, its frames among them, can never match.
-    for (const RootChild& child : RootChildrenFrontFirst()) {
+    for (const RootChild& child : rootChildren) {
         if (!child.viewable && !child.overrideRedirect &&
             std::find(frontFirst_.begin(), frontFirst_.end(), child.id) == frontFirst_.end() &&
             !Title(child.id).empty()) {
@@ -315,7 +316,7 @@ std::uint32_t X11WindowList::ServerTime() {
 }
 
 WindowId X11WindowList::ShownWindowOf(WindowId window) {
-    const std::vector<WindowId> shown = ShownFrontFirst();
+    const std::vector<WindowId> shown = ShownFrontFirst(RootChildrenFrontFirst());
     if (std::find(shown.begin(), shown.end(), window) != shown.end()) {
         return window;
     }

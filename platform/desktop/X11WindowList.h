@@ -43,7 +43,8 @@ private:
         bool viewable;
         bool overrideRedirect;
     };
-    std::vector<WindowId> ShownFrontFirst();
+    // rootChildren: what the list is without a window manager.
+    std::vector<WindowId> ShownFrontFirst(const std::vector<RootChild>& rootChildren);
     std::vector<RootChild> RootChildrenFrontFirst();
     WindowId ShownWindowOf(WindowId window);
     std::uint32_t ServerTime();
