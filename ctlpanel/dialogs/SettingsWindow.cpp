@@ -146,15 +146,10 @@ void SettingsWindow::ShowApplied(const std::optional<std::string>& summary) {
 }
 
 void SettingsWindow::Ok() {
-    // The model applies at most once here: after a failed write its Apply
-    // would be enabled again.
-    if (cmdApply->isEnabled()) {
-        common::BusyPointer busy(*this);
-        ShowApplied(Model().Ok());
-    } else {
-        Model().Ok();
-    }
     common::BusyPointer busy(*this);
+    // The model's Ok applies at most once, when Apply is enabled: after a
+    // failed write its Apply would be enabled again.
+    ShowApplied(Model().Ok());
     accept();
 }
 

@@ -101,6 +101,15 @@ bool OpenControllerListed(const ControllerLink& link) {
     return false;
 }
 
+std::int16_t RowOfDevInst(const DeviceTable& table, std::uint32_t devInst) {
+    for (std::int16_t i = 0; i < table.DeviceCount; ++i) {
+        if (table.Rows[static_cast<std::size_t>(i)].DevInst == devInst) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 bool ReconnectController(ControllerLink& link) {
     std::string failure;
     if (!EnumerateControllers(link, failure)) {
@@ -108,13 +117,7 @@ bool ReconnectController(ControllerLink& link) {
         return false;
     }
     ControllerConnection& connection = link.Connection;
-    connection.SelectedIndex = -1;
-    for (std::int16_t i = 0; i < link.Devices.DeviceCount; ++i) {
-        if (link.Devices.Rows[static_cast<std::size_t>(i)].DevInst == connection.SelectedDevInst) {
-            connection.SelectedIndex = i;
-            break;
-        }
-    }
+    connection.SelectedIndex = RowOfDevInst(link.Devices, connection.SelectedDevInst);
     if (connection.SelectedIndex < 0) {
         CloseController(link);
         link.LastError = platform::hid::DeviceGoneError;

@@ -20,6 +20,9 @@ bool CloseController(ControllerLink& link);
 // Whether the device table holds the open controller, by the path and
 // device number it was opened on; false when none is open.
 bool OpenControllerListed(const ControllerLink& link);
+// The table's row of the controller with device number devInst; -1 when
+// it is not listed.
+std::int16_t RowOfDevInst(const DeviceTable& table, std::uint32_t devInst);
 // After the open controller went away: enumerates, opens the controller
 // with SelectedDevInst again if it is back, and reads its configuration
 // afresh. False, with link.LastError, when it is not there or does not

@@ -46,13 +46,7 @@ void DeviceSelection::ShowHidDevices() {
         list_.Lines.push_back(ListLine(table.Rows[static_cast<std::size_t>(i)]));
     }
     if (link_.Devices.ReselectPending) {
-        connection.SelectedIndex = -1;
-        for (std::int16_t i = 0; i < table.DeviceCount; ++i) {
-            if (table.Rows[static_cast<std::size_t>(i)].DevInst == connection.SelectedDevInst) {
-                connection.SelectedIndex = i;
-                break;
-            }
-        }
+        connection.SelectedIndex = RowOfDevInst(table, connection.SelectedDevInst);
         link_.Devices.ReselectPending = false;
     }
     if (connection.SelectedIndex >= table.DeviceCount) {
