@@ -203,9 +203,7 @@ TEST_P(ControllerFaultSessionTest, AControllerPulledUnderAnotherWindowLeadsToThe
          ErrorBox("Tactilis Console", "Fail to Write To USB Device! ( Error: 13h )")},
         // Its drag-and-drop mode reached the controller and cannot be taken back.
         {"drawing test",
-         [this](const XClient::Window& m) {
-             client->Click(m, Px(5160 + 975 / 2), Px(3900 + 435 / 2), 3, {Shift, Control, Alt});
-         },
+         [this](const XClient::Window& m) { OpenDrawingTest(*client, m); },
          Screen,
          {},
          "sim:1-1:0 set 0003",

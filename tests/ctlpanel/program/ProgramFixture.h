@@ -218,6 +218,12 @@ protected:
         return x.Click(dialog, FirstListLine::left + 36, FirstListLine::top + 5, 1, modifiers);
     }
 
+    // The drawing test's hidden gesture: a right click on Exit with Shift,
+    // Ctrl and Alt held.
+    static bool OpenDrawingTest(XClient& x, const XClient::Window& main) {
+        return x.Click(main, Px(5160 + 975 / 2), Px(3900 + 435 / 2), 3, {Shift, Control, Alt});
+    }
+
     // Clicks the device dialog's first line once the dialog has listed it,
     // and waits for it to show chosen.
     bool ChooseFirstController(XClient& x, const XClient::Window& dialog) {
