@@ -121,7 +121,6 @@ protected:
     }
 
     std::string Boxes() const { return ReadText(dir.File("boxes")); }
-    std::string Log() const { return ReadText(dir.File("reports.log")); }
 
     // The values of the calibration actions the controller received, in order.
     std::vector<int> Actions() const {

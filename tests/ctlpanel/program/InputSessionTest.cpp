@@ -116,8 +116,6 @@ protected:
         return client->Type('o', {Alt});
     }
 
-    std::string Log() const { return ReadText(dir.File("reports.log")); }
-
     std::unique_ptr<XClient> client;
     pid_t program = 0;
 };

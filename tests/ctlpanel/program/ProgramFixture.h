@@ -95,6 +95,9 @@ protected:
     }
 
     const std::string& Display() const { return session->Display(); }
+    // The reports the simulated bus logged, for a program started with
+    // TOUCHSCREEN_SIM_LOG naming dir's reports.log.
+    std::string Log() const { return ReadText(dir.File("reports.log")); }
     bool UnderWindowManager() const { return GetParam() == SessionKind::Openbox; }
 
     pid_t Start(const Environment& more = {}, Program program = Program::Ctlpanel,
