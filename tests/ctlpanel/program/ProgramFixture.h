@@ -36,6 +36,15 @@ inline std::vector<std::string> Lines(const std::string& text) {
 
 enum class Program { Ctlpanel, Autoapply };
 
+// The simulated bus's touch script for a corners' calibration: the four
+// corners, each held still for three samples, then lifted.
+inline const std::string CornerTaps =
+    "touch = 0 0 up\ntouch = 20 30 down\ntouch = 20 30 down\ntouch = 20 30 down\n"
+    "touch = 0 0 up\ntouch = 1000 32 down\ntouch = 1000 32 down\ntouch = 1000 32 down\n"
+    "touch = 0 0 up\ntouch = 1002 990 down\ntouch = 1002 990 down\ntouch = 1002 990 down\n"
+    "touch = 0 0 up\ntouch = 22 994 down\ntouch = 22 994 down\ntouch = 22 994 down\n"
+    "touch = 0 0 up\n";
+
 // The windows are laid out in twips, 15 to a pixel on these servers.
 constexpr int Px(int twips) {
     return twips / 15;
@@ -84,6 +93,12 @@ protected:
         std::ofstream(dir.File("machine.reg")) << packaging::InstallRecordText(dir.Path().string());
     }
     void TearDown() override { StopStarted(); }
+
+    // The installation record asks for the corners' calibration.
+    void UseCornerCalibration() {
+        std::ofstream(dir.File("machine.reg"), std::ios::app)
+            << "\"CalibrationMode\"=dword:00000000\n";
+    }
 
     // Ends every program the test started, so that the next can start afresh.
     void StopStarted() {
