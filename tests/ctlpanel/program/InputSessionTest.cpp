@@ -23,10 +23,6 @@ using namespace std::chrono_literals;
 
 using namespace program_test;
 
-// X key symbols the fixture does not name.
-constexpr std::uint32_t Home = 0xff50, Left = 0xff51, Up = 0xff52, Right = 0xff53,
-                        PageDown = 0xff56, End = 0xff57;
-
 // One controller whose power-down time is 9 (90 s), and corners touched for
 // a calibration.
 const std::string Bus =

@@ -18,6 +18,7 @@
 
 #include "packaging/InstallRecordTemplate.h"
 #include "support/BothSessions.h"
+#include "support/KeySyms.h"
 #include "support/ReadText.h"
 #include "support/TempDir.h"
 #include "support/XClient.h"
@@ -58,9 +59,7 @@ constexpr Size DeviceDialog{Px(6645), Px(5445)}, MainWindow{Px(6645), Px(4920)},
     PowerSave{Px(6615), Px(5445)}, About{Px(6975), Px(2880)}, Editor{Px(6495), Px(5295)},
     Screen{640, 480};
 
-// X key symbols.
-constexpr std::uint32_t Alt = 0xffe9, Shift = 0xffe1, Control = 0xffe3, Return = 0xff0d,
-                        Escape = 0xff1b, PageUp = 0xff55, Tab = 0xff09, Down = 0xff54, Space = 0x20;
+using namespace keysym;
 
 inline std::string Describe(const std::vector<XClient::Window>& windows) {
     std::string text = std::to_string(windows.size()) + " window(s) shown:";
