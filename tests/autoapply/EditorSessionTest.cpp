@@ -11,6 +11,7 @@
 
 #include "AutoapplyFixture.h"
 #include "support/BothSessions.h"
+#include "support/KeySyms.h"
 #include "support/Processes.h"
 #include "support/XClient.h"
 #include "support/Xvfb.h"
@@ -19,10 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// X key symbols.
-constexpr std::uint32_t Alt = 0xffe9, Shift = 0xffe1, Escape = 0xff1b, Return = 0xff0d,
-                        Tab = 0xff09, Home = 0xff50, Left = 0xff51, Up = 0xff52, Right = 0xff53,
-                        Down = 0xff54, PageUp = 0xff55, PageDown = 0xff56, End = 0xff57;
+using namespace keysym;
 
 // Twips to this server's pixels (15 a pixel).
 constexpr int Px(int twips) {

@@ -102,6 +102,11 @@ protected:
         run.RunCalibration(mode);
     }
 
+    // The run is at this point, and the screen's last step was this one.
+    bool AtStep(std::int16_t point, const std::string& step) const {
+        return run.State.CurrentPoint == point && !screen.log.empty() && screen.log.back() == step;
+    }
+
     CalibrationSection ControllerCalibration() {
         return ctlpanel::link::DecodeConfig([this] {
                    ctlpanel::link::ConfigReportBuffer b{};
@@ -152,6 +157,22 @@ const std::vector<TouchSample> CornerTaps =
     touch::Join({touch::Lifted(), touch::Tap(20, 30), touch::Tap(1000, 32), touch::Tap(1002, 990),
                  touch::Tap(22, 994)});
 const CalibrationSection CornerResult{5, 511, 1017, 10, 511, 1013, 0};
+
+// The corner taps with a finger on the panel as the run starts, held for a
+// few reads.
+const std::vector<TouchSample> HeldAtStart =
+    touch::Join({std::vector<TouchSample>(5, TouchSample{300, 300, true, 1, 1}), CornerTaps});
+// The corner taps with the first finger held on for a few more samples after
+// it is taken as a point.
+const std::vector<TouchSample> HeldAfterPoint1 =
+    touch::Join({touch::Lifted(),
+                 {TouchSample{0, 0, false, 1, 1}, TouchSample{20, 30, true, 1, 1},
+                  TouchSample{20, 30, true, 1, 1}, TouchSample{20, 30, true, 1, 1}},
+                 std::vector<TouchSample>(4, TouchSample{20, 30, true, 1, 1}),
+                 touch::Lifted(),
+                 touch::Tap(1000, 32),
+                 touch::Tap(1002, 990),
+                 touch::Tap(22, 994)});
 
 // The box as the user met it: its words, its buttons and the pointer.
 testing::AssertionResult IsBox(const SeenBox& box, const std::string& title,
@@ -574,19 +595,6 @@ TEST_F(CalibrationRunTest, AWriteThatFailsIsReportedAndTheCopyFollowsTheControll
 // One answer lost on the way is no lift-off: taken for one, the next point
 // would be captured from the finger still held on the last.
 TEST_F(CalibrationRunTest, ASingleLostAnswerChangesNothingInTheRun) {
-    // A finger held on for a few more samples, enough to be taken as a point.
-    const std::vector<TouchSample> stillHeld(4, TouchSample{20, 30, true, 1, 1});
-    const std::vector<TouchSample> heldAfterPoint1 =
-        touch::Join({touch::Lifted(),
-                     {TouchSample{0, 0, false, 1, 1}, TouchSample{20, 30, true, 1, 1},
-                      TouchSample{20, 30, true, 1, 1}, TouchSample{20, 30, true, 1, 1}},
-                     stillHeld,
-                     touch::Lifted(),
-                     touch::Tap(1000, 32),
-                     touch::Tap(1002, 990),
-                     touch::Tap(22, 994)});
-    const std::vector<TouchSample> heldAtStart =
-        touch::Join({std::vector<TouchSample>(5, TouchSample{300, 300, true, 1, 1}), CornerTaps});
     // While touched a lost answer counts as a lift, so the finger must
     // stay long enough to be taken after the count starts again.
     const std::vector<TouchSample> longTouchOnPoint1 =
@@ -600,8 +608,8 @@ TEST_F(CalibrationRunTest, ASingleLostAnswerChangesNothingInTheRun) {
         std::string lostAfter;  // the first read after this step of the screen gets no answer
     };
     const std::vector<Case> cases = {
-        {"waiting for the lift-off at the start", heldAtStart, 0, "yellow"},
-        {"waiting for the lift-off after a point", heldAfterPoint1, 1, "lift NEXT STEP!"},
+        {"waiting for the lift-off at the start", HeldAtStart, 0, "yellow"},
+        {"waiting for the lift-off after a point", HeldAfterPoint1, 1, "lift NEXT STEP!"},
         {"waiting for a touch", CornerTaps, 1, "start countdown"},
         {"touched", longTouchOnPoint1, 1, "clear countdown"},
     };
@@ -610,10 +618,7 @@ TEST_F(CalibrationRunTest, ASingleLostAnswerChangesNothingInTheRun) {
         FreshCase();
         Script(c.script);
         flaky.Failed = 0;
-        flaky.FailThisGet = [&] {
-            return flaky.Failed == 0 && run.State.CurrentPoint == c.point && !screen.log.empty() &&
-                   screen.log.back() == c.lostAfter;
-        };
+        flaky.FailThisGet = [&] { return flaky.Failed == 0 && AtStep(c.point, c.lostAfter); };
         answers = {common::box::ResultYes};
         LoadAndRun();
         flaky.FailThisGet = {};
@@ -633,17 +638,6 @@ TEST_F(CalibrationRunTest, ASingleLostAnswerChangesNothingInTheRun) {
 // does, and nothing is written. Elsewhere a refused read is no touch, and the
 // countdown is what ends a wait that nothing answers.
 TEST_F(CalibrationRunTest, ALiftOffWaitGivesUpOnAControllerThatKeepsRefusing) {
-    const std::vector<TouchSample> heldAtStart =
-        touch::Join({std::vector<TouchSample>(5, TouchSample{300, 300, true, 1, 1}), CornerTaps});
-    const std::vector<TouchSample> heldAfterPoint1 =
-        touch::Join({touch::Lifted(),
-                     {TouchSample{0, 0, false, 1, 1}, TouchSample{20, 30, true, 1, 1},
-                      TouchSample{20, 30, true, 1, 1}, TouchSample{20, 30, true, 1, 1}},
-                     std::vector<TouchSample>(4, TouchSample{20, 30, true, 1, 1}),
-                     touch::Lifted(),
-                     touch::Tap(1000, 32),
-                     touch::Tap(1002, 990),
-                     touch::Tap(22, 994)});
     constexpr int Forever = 1000000;
     const Sends completed = {"action 5", "action 5", "action 5", "action 5", "write 1", "action 0"};
     Sends completedFromTouch = completed;
@@ -658,13 +652,13 @@ TEST_F(CalibrationRunTest, ALiftOffWaitGivesUpOnAControllerThatKeepsRefusing) {
         Sends sent;
     };
     const std::vector<Case> cases = {
-        {"start, one refused", heldAtStart, 0, "yellow", 1, false, completedFromTouch},
-        {"start, two refused", heldAtStart, 0, "yellow", 2, false, completedFromTouch},
-        {"start, three refused", heldAtStart, 0, "yellow", 3, true, {"action 3"}},
-        {"start, refused for ever", heldAtStart, 0, "yellow", Forever, true, {"action 3"}},
-        {"after a point, two refused", heldAfterPoint1, 1, "lift NEXT STEP!", 2, false, completed},
+        {"start, one refused", HeldAtStart, 0, "yellow", 1, false, completedFromTouch},
+        {"start, two refused", HeldAtStart, 0, "yellow", 2, false, completedFromTouch},
+        {"start, three refused", HeldAtStart, 0, "yellow", 3, true, {"action 3"}},
+        {"start, refused for ever", HeldAtStart, 0, "yellow", Forever, true, {"action 3"}},
+        {"after a point, two refused", HeldAfterPoint1, 1, "lift NEXT STEP!", 2, false, completed},
         {"after a point, refused for ever",
-         heldAfterPoint1,
+         HeldAfterPoint1,
          1,
          "lift NEXT STEP!",
          Forever,
@@ -682,8 +676,7 @@ TEST_F(CalibrationRunTest, ALiftOffWaitGivesUpOnAControllerThatKeepsRefusing) {
         bool refusing = false;
         int pumpsAtFirstRefusal = -1;
         flaky.FailThisGet = [&] {
-            refusing = refusing || (run.State.CurrentPoint == c.point && !screen.log.empty() &&
-                                    screen.log.back() == c.refusedAfter);
+            refusing = refusing || AtStep(c.point, c.refusedAfter);
             if (refusing && pumpsAtFirstRefusal < 0) {
                 pumpsAtFirstRefusal = screen.pumps;
             }
@@ -732,10 +725,7 @@ TEST_F(CalibrationRunTest, AControllerGoneMidRunEndsTheRunAtOnceWithABox) {
                      touch::Tap(20, 30),
                      {TouchSample{0, 0, false, 1, 1}, TouchSample{1000, 32, true, 50, 1}}});
     auto at = [this](std::int16_t point, const char* step) {
-        return [this, point, step] {
-            return run.State.CurrentPoint == point && !screen.log.empty() &&
-                   screen.log.back() == step;
-        };
+        return [this, point, step] { return AtStep(point, step); };
     };
     struct Case {
         const char* name;

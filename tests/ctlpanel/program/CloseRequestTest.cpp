@@ -60,12 +60,8 @@ TEST_P(CloseRequestTest, EveryWindowAnswersAsItsDesignSays) {
         {"virtual button", keys('v'), VirtualButton, Frame::FixedDialog},
         {"power save", keys('p'), PowerSave, Frame::FixedDialog},
         {"about", keys('a'), About, Frame::FixedDialog},
-        {"drawing test",
-         [&x](const XClient::Window& m) {
-             // The hidden gesture: a right click on Exit with Shift, Ctrl and Alt held.
-             return x.Click(m, Px(5160 + 975 / 2), Px(3900 + 435 / 2), 3, {Shift, Control, Alt});
-         },
-         Screen, Frame::None},
+        {"drawing test", [&x](const XClient::Window& m) { return OpenDrawingTest(x, m); }, Screen,
+         Frame::None},
         {"calibration", keys('c'), Screen, Frame::None},
     };
     for (const Case& c : cases) {

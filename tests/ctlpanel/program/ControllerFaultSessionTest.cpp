@@ -36,14 +36,6 @@ std::string Bus(const std::string& touches) {
 // calibration starts, for as long as any test runs.
 const std::string HeldAtStart = "touch = 0 0 up\ntouch = 300 300 down 100000000\n";
 
-// The four corners, each held still for three samples, then lifted.
-const std::string CornerTaps =
-    "touch = 0 0 up\ntouch = 20 30 down\ntouch = 20 30 down\ntouch = 20 30 down\n"
-    "touch = 0 0 up\ntouch = 1000 32 down\ntouch = 1000 32 down\ntouch = 1000 32 down\n"
-    "touch = 0 0 up\ntouch = 1002 990 down\ntouch = 1002 990 down\ntouch = 1002 990 down\n"
-    "touch = 0 0 up\ntouch = 22 994 down\ntouch = 22 994 down\ntouch = 22 994 down\n"
-    "touch = 0 0 up\n";
-
 std::string ErrorBox(const std::string& title, const std::string& text) {
     return "beep\nbox\t" + title + "\t" + text + "\t4112\t1\n";
 }
@@ -55,9 +47,7 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        // The corners' calibration.
-        std::ofstream(dir.File("machine.reg"), std::ios::app)
-            << "\"CalibrationMode\"=dword:00000000\n";
+        UseCornerCalibration();
     }
 
     void Launch(const std::string& bus) {
@@ -121,7 +111,6 @@ protected:
     }
 
     std::string Boxes() const { return ReadText(dir.File("boxes")); }
-    std::string Log() const { return ReadText(dir.File("reports.log")); }
 
     // The values of the calibration actions the controller received, in order.
     std::vector<int> Actions() const {
@@ -203,9 +192,7 @@ TEST_P(ControllerFaultSessionTest, AControllerPulledUnderAnotherWindowLeadsToThe
          ErrorBox("Tactilis Console", "Fail to Write To USB Device! ( Error: 13h )")},
         // Its drag-and-drop mode reached the controller and cannot be taken back.
         {"drawing test",
-         [this](const XClient::Window& m) {
-             client->Click(m, Px(5160 + 975 / 2), Px(3900 + 435 / 2), 3, {Shift, Control, Alt});
-         },
+         [this](const XClient::Window& m) { OpenDrawingTest(*client, m); },
          Screen,
          {},
          "sim:1-1:0 set 0003",

@@ -15,10 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The device dialog and the main window at 15 twips to the pixel.
-constexpr int DialogWidth = 6645 / 15, DialogHeight = 5445 / 15;
-constexpr int MainWidth = 6645 / 15, MainHeight = 4920 / 15;
-
 class DoubleClickTimeTest : public program_test::ProgramFixture {
 protected:
     void SetUp() override {
@@ -29,20 +25,21 @@ protected:
         std::ofstream(dir.File("bus.ini")) << "[controller]\nport = 1-1\n";
     }
 
-    bool OnlyShown(XClient& x, int width, int height, std::chrono::milliseconds timeout) {
+    bool OnlyShown(XClient& x, program_test::Size size, std::chrono::milliseconds timeout) {
         return XClient::WaitUntil(
             [&] {
                 const std::vector<XClient::Window> shown = x.Shown();
-                return shown.size() == 1 && shown[0].width == width && shown[0].height == height;
+                return shown.size() == 1 && shown[0].width == size.width &&
+                       shown[0].height == size.height;
             },
             timeout);
     }
 
     // Two clicks on the controller's line, `gap` apart.
     void ClickTwice(XClient& x, const XClient::Window& dialog, std::chrono::milliseconds gap) {
-        x.Click(dialog, 960 / 15 + 40, 2340 / 15 + 8);
+        ClickFirstLine(x, dialog);
         std::this_thread::sleep_for(gap);
-        x.Click(dialog, 960 / 15 + 40, 2340 / 15 + 8);
+        ClickFirstLine(x, dialog);
     }
 };
 
@@ -50,23 +47,22 @@ TEST_P(DoubleClickTimeTest, ADoubleClickGoesByTheTimeLiveWhenItIsMade) {
     platform::desktop::SessionDoubleClick store(
         platform::desktop::SessionStore(dir.File("double-click")), nullptr);
     ASSERT_TRUE(store.SetDoubleClick({4, 4, 200}, platform::desktop::SPIF_SENDCHANGE).Time);
-    // GNOME's key, should the machine have it, stays out of this.
-    Start({{"TOUCHSCREEN_SIM", dir.File("bus.ini")}, {"GSETTINGS_BACKEND", "memory"}});
+    Start({{"TOUCHSCREEN_SIM", dir.File("bus.ini")}});
     XClient x(Display());
     ASSERT_TRUE(x.Connected());
-    ASSERT_TRUE(OnlyShown(x, DialogWidth, DialogHeight, 20s)) << ReadText(dir.File("boxes"));
+    ASSERT_TRUE(OnlyShown(x, program_test::DeviceDialog, 20s)) << ReadText(dir.File("boxes"));
     const XClient::Window dialog = x.Shown()[0];
     x.Focus(dialog);
 
     // 550 ms apart is two clicks under a time of 200 ms...
     ClickTwice(x, dialog, 550ms);
-    EXPECT_FALSE(OnlyShown(x, MainWidth, MainHeight, 1500ms)) << "validated by two clicks";
+    EXPECT_FALSE(OnlyShown(x, program_test::MainWindow, 1500ms)) << "validated by two clicks";
 
     // ...and a double-click once autoapply has made the time 900 ms.
     ASSERT_TRUE(store.SetDoubleClick({4, 4, 900}, platform::desktop::SPIF_SENDCHANGE).Time);
     std::this_thread::sleep_for(1s);
     ClickTwice(x, dialog, 550ms);
-    EXPECT_TRUE(OnlyShown(x, MainWidth, MainHeight, 5s)) << "the double-click did not validate";
+    EXPECT_TRUE(OnlyShown(x, program_test::MainWindow, 5s)) << "the double-click did not validate";
     EXPECT_EQ(ReadText(dir.File("boxes")), "");
 }
 

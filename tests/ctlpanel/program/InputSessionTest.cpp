@@ -23,22 +23,14 @@ using namespace std::chrono_literals;
 
 using namespace program_test;
 
-// X key symbols the fixture does not name.
-constexpr std::uint32_t Home = 0xff50, Left = 0xff51, Up = 0xff52, Right = 0xff53,
-                        PageDown = 0xff56, End = 0xff57;
-
 // One controller whose power-down time is 9 (90 s), and corners touched for
-// a calibration, each held still for three samples, then lifted.
-constexpr const char* Bus =
+// a calibration.
+const std::string Bus =
     "[controller]\nport = 1-1\nproduct-string = Touch Controller\n"
     "config = 2800 0002 D703 2800 0002 D703 00 09 04 01 01 03 03 01 5A 02 E803 1E00"
     " 46 57 32 2E 30 37 13 37 C0 DE\n"
-    "touch = 0 0 up\n"
-    "touch = 0 0 up\ntouch = 20 30 down\ntouch = 20 30 down\ntouch = 20 30 down\n"
-    "touch = 0 0 up\ntouch = 1000 32 down\ntouch = 1000 32 down\ntouch = 1000 32 down\n"
-    "touch = 0 0 up\ntouch = 1002 990 down\ntouch = 1002 990 down\ntouch = 1002 990 down\n"
-    "touch = 0 0 up\ntouch = 22 994 down\ntouch = 22 994 down\ntouch = 22 994 down\n"
-    "touch = 0 0 up\n";
+    "touch = 0 0 up\n" +
+    CornerTaps;
 
 // The sets the controller received whose command byte is this one.
 std::vector<std::string> Sets(const std::string& log, const std::string& command) {
@@ -60,9 +52,7 @@ protected:
             return;
         }
         std::ofstream(dir.File("bus.ini")) << Bus;
-        // The corners' calibration.
-        std::ofstream(dir.File("machine.reg"), std::ios::app)
-            << "\"CalibrationMode\"=dword:00000000\n";
+        UseCornerCalibration();
     }
 
     // The program on the bus above, its reports logged; with real message
@@ -115,8 +105,6 @@ protected:
         ClickFirstLine(*client, *dialog);
         return client->Type('o', {Alt});
     }
-
-    std::string Log() const { return ReadText(dir.File("reports.log")); }
 
     std::unique_ptr<XClient> client;
     pid_t program = 0;

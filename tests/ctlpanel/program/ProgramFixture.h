@@ -18,6 +18,7 @@
 
 #include "packaging/InstallRecordTemplate.h"
 #include "support/BothSessions.h"
+#include "support/KeySyms.h"
 #include "support/ReadText.h"
 #include "support/TempDir.h"
 #include "support/XClient.h"
@@ -36,6 +37,15 @@ inline std::vector<std::string> Lines(const std::string& text) {
 
 enum class Program { Ctlpanel, Autoapply };
 
+// The simulated bus's touch script for a corners' calibration: the four
+// corners, each held still for three samples, then lifted.
+inline const std::string CornerTaps =
+    "touch = 0 0 up\ntouch = 20 30 down\ntouch = 20 30 down\ntouch = 20 30 down\n"
+    "touch = 0 0 up\ntouch = 1000 32 down\ntouch = 1000 32 down\ntouch = 1000 32 down\n"
+    "touch = 0 0 up\ntouch = 1002 990 down\ntouch = 1002 990 down\ntouch = 1002 990 down\n"
+    "touch = 0 0 up\ntouch = 22 994 down\ntouch = 22 994 down\ntouch = 22 994 down\n"
+    "touch = 0 0 up\n";
+
 // The windows are laid out in twips, 15 to a pixel on these servers.
 constexpr int Px(int twips) {
     return twips / 15;
@@ -49,9 +59,7 @@ constexpr Size DeviceDialog{Px(6645), Px(5445)}, MainWindow{Px(6645), Px(4920)},
     PowerSave{Px(6615), Px(5445)}, About{Px(6975), Px(2880)}, Editor{Px(6495), Px(5295)},
     Screen{640, 480};
 
-// X key symbols.
-constexpr std::uint32_t Alt = 0xffe9, Shift = 0xffe1, Control = 0xffe3, Return = 0xff0d,
-                        Escape = 0xff1b, PageUp = 0xff55, Tab = 0xff09, Down = 0xff54, Space = 0x20;
+using namespace keysym;
 
 inline std::string Describe(const std::vector<XClient::Window>& windows) {
     std::string text = std::to_string(windows.size()) + " window(s) shown:";
@@ -85,6 +93,12 @@ protected:
     }
     void TearDown() override { StopStarted(); }
 
+    // The installation record asks for the corners' calibration.
+    void UseCornerCalibration() {
+        std::ofstream(dir.File("machine.reg"), std::ios::app)
+            << "\"CalibrationMode\"=dword:00000000\n";
+    }
+
     // Ends every program the test started, so that the next can start afresh.
     void StopStarted() {
         for (pid_t pid : started) {
@@ -95,6 +109,9 @@ protected:
     }
 
     const std::string& Display() const { return session->Display(); }
+    // The reports the simulated bus logged, for a program started with
+    // TOUCHSCREEN_SIM_LOG naming dir's reports.log.
+    std::string Log() const { return ReadText(dir.File("reports.log")); }
     bool UnderWindowManager() const { return GetParam() == SessionKind::Openbox; }
 
     pid_t Start(const Environment& more = {}, Program program = Program::Ctlpanel,
@@ -216,6 +233,12 @@ protected:
     static bool ClickFirstLine(XClient& x, const XClient::Window& dialog,
                                const std::vector<std::uint32_t>& modifiers = {}) {
         return x.Click(dialog, FirstListLine::left + 36, FirstListLine::top + 5, 1, modifiers);
+    }
+
+    // The drawing test's hidden gesture: a right click on Exit with Shift,
+    // Ctrl and Alt held.
+    static bool OpenDrawingTest(XClient& x, const XClient::Window& main) {
+        return x.Click(main, Px(5160 + 975 / 2), Px(3900 + 435 / 2), 3, {Shift, Control, Alt});
     }
 
     // Clicks the device dialog's first line once the dialog has listed it,

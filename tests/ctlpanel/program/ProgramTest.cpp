@@ -71,9 +71,8 @@ TEST_P(ProgramTest, TheFullScreenWindowsCoverTheScreen) {
         return shown;
     };
 
-    // The drawing test: a right click on Exit with Shift, Ctrl and Alt held.
     ASSERT_TRUE(x.Focus(*main));
-    ASSERT_TRUE(x.Click(*main, Px(5160 + 975 / 2), Px(3900 + 435 / 2), 3, {Shift, Control, Alt}));
+    ASSERT_TRUE(OpenDrawingTest(x, *main));
     const std::optional<XClient::Window> test = coversTheScreen("the drawing test");
     ASSERT_TRUE(test);
     ASSERT_TRUE(x.Focus(*test));

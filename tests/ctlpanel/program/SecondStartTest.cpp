@@ -44,10 +44,7 @@ TEST_P(SecondStartTest, BringsTheFirstToTheFront) {
     const auto keys = [&x](std::uint32_t letter) {
         return [&x, letter](const XClient::Window&) { return x.Type(letter, {Alt}); };
     };
-    // The hidden gesture: a right click on Exit with Shift, Ctrl and Alt held.
-    const auto drawingTest = [&x](const XClient::Window& main) {
-        return x.Click(main, Px(5160 + 975 / 2), Px(3900 + 435 / 2), 3, {Shift, Control, Alt});
-    };
+    const auto drawingTest = [&x](const XClient::Window& main) { return OpenDrawingTest(x, main); };
 
     // The editor's About: a double click on its icon.
     const Reach editorsAbout = [&x, this]() -> std::optional<XClient::Window> {

@@ -89,8 +89,6 @@ protected:
                                            << "\n[device]\nport = 1-2\n"
                                               "product-string = USB Keyboard\n";
     }
-
-    std::string Log() const { return ReadText(dir.File("reports.log")); }
 };
 
 TEST_P(UserSessionTest, ChangesTwoSettingsThroughTheWindowsAndExits) {

@@ -138,10 +138,7 @@ TEST_F(ControllerGoneTest, AWindowUpWhenTheControllerGoesClosesFirstAndTheDialog
          [](QWidget& w) { w.findChild<QPushButton*>("cmdCandel")->click(); },
          {}},
         {"drawing test",
-         [](frmMain& m) {
-             QTest::mousePress(m.cmdExit, Qt::RightButton,
-                               Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-         },
+         [this](frmMain&) { OpenDrawingTest(); },
          [](QWidget& w) { w.findChild<QPushButton*>("cmdExit")->click(); },
          // Its drag-and-drop mode reached the controller, and cannot be taken back.
          {"Fail to Write To USB Device! ( Error: 13h )"}},
