@@ -135,25 +135,6 @@ std::string Hex4(unsigned value) {
     return PadHex(value, 4);
 }
 
-// The summary line of the main window that covers a setting's group.
-std::string Summary(const ControllerConfig& c, Section section) {
-    ctlpanel::shell::OptionTexts texts;
-    ctlpanel::shell::FillOptionTexts(texts);
-    switch (section) {
-        case Section::FeedbackSound:
-            return ctlpanel::shell::LabelText(
-                ctlpanel::shell::FeedbackSoundText(texts, c.FeedbackSound));
-        case Section::VirtualButton:
-            return ctlpanel::shell::VirtualButtonText(texts, c.ButtonMode, c.RightButtonFunction,
-                                                      c.RightButtonAuto[0]);
-        case Section::PowerSave:
-            return ctlpanel::shell::PowerDownText(c.PowerDownTime);
-        case Section::Calibration:
-            return "direction " + DirectionText(c.CalibrationData.CalDirection);
-    }
-    return {};
-}
-
 std::string Padded(std::string text, std::size_t width) {
     if (text.size() < width) {
         text.resize(width, ' ');
@@ -217,7 +198,7 @@ int Show(const Arguments& a, Controller& controller, std::ostream& out) {
         for (const Setting& s : DialogSettings()) {
             out << (first ? "" : ",") << "\n    " << JsonString(s.Name)
                 << ": {\"raw\": " << s.Get(c) << ", \"value\": " << JsonString(s.Format(s.Get(c)))
-                << ", \"summary\": " << JsonString(Summary(c, s.Of)) << "}";
+                << ", \"summary\": " << JsonString(SectionSummary(c, s.Of)) << "}";
             first = false;
         }
         const CalibrationSection& cal = c.CalibrationData;
@@ -233,7 +214,7 @@ int Show(const Arguments& a, Controller& controller, std::ostream& out) {
     for (const Setting& s : DialogSettings()) {
         if (s.Of != section) {
             section = s.Of;
-            out << "\n" << SectionName(s.Of) << ": " << Summary(c, s.Of) << "\n";
+            out << "\n" << SectionName(s.Of) << ": " << SectionSummary(c, s.Of) << "\n";
         }
         out << "  " << Padded(s.Name, 14) << Padded(std::to_string(s.Get(c)), 7)
             << s.Format(s.Get(c)) << "\n";
@@ -436,7 +417,7 @@ int Set(const Wanted& wanted, Controller& controller, std::ostream& out, std::os
         return Fail(err, f);
     }
     for (const Section section : written) {
-        out << SectionName(section) << ": " << Summary(link.Config, section) << "\n";
+        out << SectionName(section) << ": " << SectionSummary(link.Config, section) << "\n";
     }
     return 0;
 }

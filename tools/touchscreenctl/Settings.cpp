@@ -6,6 +6,7 @@
 #include "ctlpanel/dialogs/FeedbackSoundModel.h"
 #include "ctlpanel/dialogs/PowerSaveModel.h"
 #include "ctlpanel/dialogs/VirtualButtonModel.h"
+#include "ctlpanel/shell/SummaryTexts.h"
 
 namespace touchscreenctl {
 
@@ -104,6 +105,24 @@ const char* SectionName(Section section) {
             return "calibration";
     }
     return "";
+}
+
+std::string SectionSummary(const ControllerConfig& c, Section section) {
+    ctlpanel::shell::OptionTexts texts;
+    ctlpanel::shell::FillOptionTexts(texts);
+    switch (section) {
+        case Section::FeedbackSound:
+            return ctlpanel::shell::LabelText(
+                ctlpanel::shell::FeedbackSoundText(texts, c.FeedbackSound));
+        case Section::VirtualButton:
+            return ctlpanel::shell::VirtualButtonText(texts, c.ButtonMode, c.RightButtonFunction,
+                                                      c.RightButtonAuto[0]);
+        case Section::PowerSave:
+            return ctlpanel::shell::PowerDownText(c.PowerDownTime);
+        case Section::Calibration:
+            return "direction " + DirectionText(c.CalibrationData.CalDirection);
+    }
+    return {};
 }
 
 const std::vector<Setting>& DialogSettings() {
