@@ -152,8 +152,9 @@ int List(const Arguments& a, ControllerLink& link, std::ostream& out, std::ostre
         return Fail(err, Usage("list", "unexpected \"" + a.Words[0] + "\""));
     }
     Controller controller(link);
-    if (const Failure f = controller.Enumerate(); f && !f.NoneFound) {
-        return Fail(err, f);
+    const Failure listed = controller.Enumerate();
+    if (listed && !listed.NoneFound) {
+        return Fail(err, listed);
     }
     if (a.Json) {
         out << "[";
@@ -174,9 +175,13 @@ int List(const Arguments& a, ControllerLink& link, std::ostream& out, std::ostre
     if (a.Json) {
         out << (link.Devices.DeviceCount > 0 ? "\n]\n" : "]\n");
     }
-    // An empty list is an answer, not a failure.
-    if (link.Devices.DeviceCount == 0 && !a.Json) {
-        err << "no touch-screen controller found (USB 16FD:5453)\n";
+    // An empty list is an answer, not a failure; the interfaces refused to
+    // this user were counted on the way to it.
+    if (listed.NoneFound) {
+        if (!a.Json) {
+            err << listed.Message << "\n";
+        }
+        return 0;
     }
     if (const int refused = RefusedInterfaces(link.Bus); refused > 0) {
         err << "touchscreenctl: " << refused
