@@ -135,25 +135,6 @@ std::string Hex4(unsigned value) {
     return PadHex(value, 4);
 }
 
-// The summary line of the main window that covers a setting's group.
-std::string Summary(const ControllerConfig& c, Section section) {
-    ctlpanel::shell::OptionTexts texts;
-    ctlpanel::shell::FillOptionTexts(texts);
-    switch (section) {
-        case Section::FeedbackSound:
-            return ctlpanel::shell::LabelText(
-                ctlpanel::shell::FeedbackSoundText(texts, c.FeedbackSound));
-        case Section::VirtualButton:
-            return ctlpanel::shell::VirtualButtonText(texts, c.ButtonMode, c.RightButtonFunction,
-                                                      c.RightButtonAuto[0]);
-        case Section::PowerSave:
-            return ctlpanel::shell::PowerDownText(c.PowerDownTime);
-        case Section::Calibration:
-            return "direction " + DirectionText(c.CalibrationData.CalDirection);
-    }
-    return {};
-}
-
 std::string Padded(std::string text, std::size_t width) {
     if (text.size() < width) {
         text.resize(width, ' ');
@@ -171,8 +152,9 @@ int List(const Arguments& a, ControllerLink& link, std::ostream& out, std::ostre
         return Fail(err, Usage("list", "unexpected \"" + a.Words[0] + "\""));
     }
     Controller controller(link);
-    if (const Failure f = controller.Enumerate(); f && !f.NoneFound) {
-        return Fail(err, f);
+    const Failure listed = controller.Enumerate();
+    if (listed && !listed.NoneFound) {
+        return Fail(err, listed);
     }
     if (a.Json) {
         out << "[";
@@ -193,9 +175,13 @@ int List(const Arguments& a, ControllerLink& link, std::ostream& out, std::ostre
     if (a.Json) {
         out << (link.Devices.DeviceCount > 0 ? "\n]\n" : "]\n");
     }
-    // An empty list is an answer, not a failure.
-    if (link.Devices.DeviceCount == 0 && !a.Json) {
-        err << "no touch-screen controller found (USB 16FD:5453)\n";
+    // An empty list is an answer, not a failure; the interfaces refused to
+    // this user were counted on the way to it.
+    if (listed.NoneFound) {
+        if (!a.Json) {
+            err << listed.Message << "\n";
+        }
+        return 0;
     }
     if (const int refused = RefusedInterfaces(link.Bus); refused > 0) {
         err << "touchscreenctl: " << refused
@@ -217,7 +203,7 @@ int Show(const Arguments& a, Controller& controller, std::ostream& out) {
         for (const Setting& s : DialogSettings()) {
             out << (first ? "" : ",") << "\n    " << JsonString(s.Name)
                 << ": {\"raw\": " << s.Get(c) << ", \"value\": " << JsonString(s.Format(s.Get(c)))
-                << ", \"summary\": " << JsonString(Summary(c, s.Of)) << "}";
+                << ", \"summary\": " << JsonString(SectionSummary(c, s.Of)) << "}";
             first = false;
         }
         const CalibrationSection& cal = c.CalibrationData;
@@ -233,7 +219,7 @@ int Show(const Arguments& a, Controller& controller, std::ostream& out) {
     for (const Setting& s : DialogSettings()) {
         if (s.Of != section) {
             section = s.Of;
-            out << "\n" << SectionName(s.Of) << ": " << Summary(c, s.Of) << "\n";
+            out << "\n" << SectionName(s.Of) << ": " << SectionSummary(c, s.Of) << "\n";
         }
         out << "  " << Padded(s.Name, 14) << Padded(std::to_string(s.Get(c)), 7)
             << s.Format(s.Get(c)) << "\n";
@@ -436,7 +422,7 @@ int Set(const Wanted& wanted, Controller& controller, std::ostream& out, std::os
         return Fail(err, f);
     }
     for (const Section section : written) {
-        out << SectionName(section) << ": " << Summary(link.Config, section) << "\n";
+        out << SectionName(section) << ": " << SectionSummary(link.Config, section) << "\n";
     }
     return 0;
 }

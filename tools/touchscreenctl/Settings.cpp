@@ -6,6 +6,7 @@
 #include "ctlpanel/dialogs/FeedbackSoundModel.h"
 #include "ctlpanel/dialogs/PowerSaveModel.h"
 #include "ctlpanel/dialogs/VirtualButtonModel.h"
+#include "ctlpanel/shell/SummaryTexts.h"
 
 namespace touchscreenctl {
 
@@ -14,6 +15,7 @@ namespace {
 using ctlpanel::dialogs::FeedbackSoundModel;
 using ctlpanel::dialogs::PowerSaveModel;
 using ctlpanel::dialogs::VirtualButtonModel;
+using ctlpanel::link::CalibrationSection;
 using ctlpanel::link::ControllerConfig;
 
 std::optional<int> Number(const std::string& text) {
@@ -73,6 +75,12 @@ std::optional<int> ToggleTime(const std::string& text) {
     return std::nullopt;
 }
 
+std::string ToggleTimeText(int raw) {
+    return raw >= 0 && raw < ctlpanel::dialogs::TimeItemCount
+               ? ctlpanel::dialogs::TimeText(raw, ".")
+               : "index " + std::to_string(raw);
+}
+
 // Power-down in seconds, in the bar's steps of 10, or off.
 std::optional<int> PowerDown(const std::string& text) {
     if (text == "off") {
@@ -88,6 +96,25 @@ std::optional<int> PowerDown(const std::string& text) {
 
 std::optional<int> Signed16(const std::string& text) {
     return InRange(text, -32768, 32767);
+}
+
+std::string Decimal(int raw) {
+    return std::to_string(raw);
+}
+
+// A calibration edge or centre: any 16-bit number, as the controller holds it.
+template <std::int16_t CalibrationSection::*Field>
+Setting CalibrationValue(const char* name) {
+    return {
+        name,
+        Section::Calibration,
+        Signed16,
+        Decimal,
+        "-32768 to 32767",
+        [](const ControllerConfig& c) { return int{c.CalibrationData.*Field}; },
+        [](ControllerConfig& c, int v) { c.CalibrationData.*Field = static_cast<std::int16_t>(v); },
+        -32768,
+        32767};
 }
 
 }  // namespace
@@ -106,6 +133,24 @@ const char* SectionName(Section section) {
     return "";
 }
 
+std::string SectionSummary(const ControllerConfig& c, Section section) {
+    ctlpanel::shell::OptionTexts texts;
+    ctlpanel::shell::FillOptionTexts(texts);
+    switch (section) {
+        case Section::FeedbackSound:
+            return ctlpanel::shell::LabelText(
+                ctlpanel::shell::FeedbackSoundText(texts, c.FeedbackSound));
+        case Section::VirtualButton:
+            return ctlpanel::shell::VirtualButtonText(texts, c.ButtonMode, c.RightButtonFunction,
+                                                      c.RightButtonAuto[0]);
+        case Section::PowerSave:
+            return ctlpanel::shell::PowerDownText(c.PowerDownTime);
+        case Section::Calibration:
+            return "direction " + DirectionText(c.CalibrationData.CalDirection);
+    }
+    return {};
+}
+
 const std::vector<Setting>& DialogSettings() {
     static const std::vector<Setting> settings = {
         {"sound", Section::FeedbackSound,
@@ -118,8 +163,7 @@ const std::vector<Setting>& DialogSettings() {
          [](const std::string& t) {
              return InRange(t, FeedbackSoundModel::ToneMinimum, FeedbackSoundModel::ToneMaximum);
          },
-         [](int raw) { return std::to_string(raw); },
-         "200 to 5000 (a larger value is a lower tone)",
+         Decimal, "200 to 5000 (a larger value is a lower tone)",
          [](const ControllerConfig& c) { return int{c.FeedbackTone}; },
          [](ControllerConfig& c, int v) { c.FeedbackTone = static_cast<std::int16_t>(v); }, -32768,
          32767},
@@ -128,8 +172,7 @@ const std::vector<Setting>& DialogSettings() {
              return InRange(t, FeedbackSoundModel::DurationMinimum,
                             FeedbackSoundModel::DurationMaximum);
          },
-         [](int raw) { return std::to_string(raw); }, "10 to 50",
-         [](const ControllerConfig& c) { return int{c.FeedbackDuration}; },
+         Decimal, "10 to 50", [](const ControllerConfig& c) { return int{c.FeedbackDuration}; },
          [](ControllerConfig& c, int v) { c.FeedbackDuration = static_cast<std::int16_t>(v); },
          -32768, 32767},
         {"mode", Section::VirtualButton,
@@ -147,21 +190,11 @@ const std::vector<Setting>& DialogSettings() {
          [](int raw) { return KeywordOf(raw, OffOn, 0); }, "off, on (or 0, 1)",
          [](const ControllerConfig& c) { return int{c.RightButtonAuto[0]}; },
          [](ControllerConfig& c, int v) { c.RightButtonAuto[0] = static_cast<std::uint8_t>(v); }},
-        {"toggle-on", Section::VirtualButton, ToggleTime,
-         [](int raw) {
-             return raw >= 0 && raw < ctlpanel::dialogs::TimeItemCount
-                        ? ctlpanel::dialogs::TimeText(raw, ".")
-                        : "index " + std::to_string(raw);
-         },
+        {"toggle-on", Section::VirtualButton, ToggleTime, ToggleTimeText,
          "seconds: 0.5, 1, 1.5 ... 5",
          [](const ControllerConfig& c) { return int{c.RightButtonAuto[1]}; },
          [](ControllerConfig& c, int v) { c.RightButtonAuto[1] = static_cast<std::uint8_t>(v); }},
-        {"toggle-off", Section::VirtualButton, ToggleTime,
-         [](int raw) {
-             return raw >= 0 && raw < ctlpanel::dialogs::TimeItemCount
-                        ? ctlpanel::dialogs::TimeText(raw, ".")
-                        : "index " + std::to_string(raw);
-         },
+        {"toggle-off", Section::VirtualButton, ToggleTime, ToggleTimeText,
          "seconds: 0.5, 1, 1.5 ... 5",
          [](const ControllerConfig& c) { return int{c.RightButtonAuto[2]}; },
          [](ControllerConfig& c, int v) { c.RightButtonAuto[2] = static_cast<std::uint8_t>(v); }},
@@ -179,46 +212,15 @@ const std::vector<Setting>& DialogSettings() {
 }
 
 const std::vector<Setting>& CalibrationSettings() {
-    auto number = [](int raw) { return std::to_string(raw); };
     static const std::vector<Setting> settings = {
-        {"calibration-left", Section::Calibration, Signed16, number, "-32768 to 32767",
-         [](const ControllerConfig& c) { return int{c.CalibrationData.CalLeft}; },
-         [](ControllerConfig& c, int v) {
-             c.CalibrationData.CalLeft = static_cast<std::int16_t>(v);
-         },
-         -32768, 32767},
-        {"calibration-centre-x", Section::Calibration, Signed16, number, "-32768 to 32767",
-         [](const ControllerConfig& c) { return int{c.CalibrationData.CalCenterX}; },
-         [](ControllerConfig& c, int v) {
-             c.CalibrationData.CalCenterX = static_cast<std::int16_t>(v);
-         },
-         -32768, 32767},
-        {"calibration-right", Section::Calibration, Signed16, number, "-32768 to 32767",
-         [](const ControllerConfig& c) { return int{c.CalibrationData.CalRight}; },
-         [](ControllerConfig& c, int v) {
-             c.CalibrationData.CalRight = static_cast<std::int16_t>(v);
-         },
-         -32768, 32767},
-        {"calibration-top", Section::Calibration, Signed16, number, "-32768 to 32767",
-         [](const ControllerConfig& c) { return int{c.CalibrationData.CalTop}; },
-         [](ControllerConfig& c, int v) {
-             c.CalibrationData.CalTop = static_cast<std::int16_t>(v);
-         },
-         -32768, 32767},
-        {"calibration-centre-y", Section::Calibration, Signed16, number, "-32768 to 32767",
-         [](const ControllerConfig& c) { return int{c.CalibrationData.CalCenterY}; },
-         [](ControllerConfig& c, int v) {
-             c.CalibrationData.CalCenterY = static_cast<std::int16_t>(v);
-         },
-         -32768, 32767},
-        {"calibration-bottom", Section::Calibration, Signed16, number, "-32768 to 32767",
-         [](const ControllerConfig& c) { return int{c.CalibrationData.CalBottom}; },
-         [](ControllerConfig& c, int v) {
-             c.CalibrationData.CalBottom = static_cast<std::int16_t>(v);
-         },
-         -32768, 32767},
+        CalibrationValue<&CalibrationSection::CalLeft>("calibration-left"),
+        CalibrationValue<&CalibrationSection::CalCenterX>("calibration-centre-x"),
+        CalibrationValue<&CalibrationSection::CalRight>("calibration-right"),
+        CalibrationValue<&CalibrationSection::CalTop>("calibration-top"),
+        CalibrationValue<&CalibrationSection::CalCenterY>("calibration-centre-y"),
+        CalibrationValue<&CalibrationSection::CalBottom>("calibration-bottom"),
         {"calibration-direction", Section::Calibration,
-         [](const std::string& t) { return InRange(t, 0, 7); }, number,
+         [](const std::string& t) { return InRange(t, 0, 7); }, Decimal,
          "0 to 7 (1 X reversed + 2 Y reversed + 4 X and Y exchanged)",
          [](const ControllerConfig& c) { return int{c.CalibrationData.CalDirection}; },
          [](ControllerConfig& c, int v) {

@@ -13,6 +13,9 @@ enum class Section { FeedbackSound, VirtualButton, PowerSave, Calibration };
 
 // The name of a section as the output shows it ("feedback sound").
 const char* SectionName(Section section);
+// The main window's summary line of a section ("direction normal" for the
+// calibration).
+std::string SectionSummary(const ctlpanel::link::ControllerConfig& config, Section section);
 
 // One setting as the command line and the settings file name it. Values are
 // written in the dialogs' terms (keywords, seconds) and checked against the

@@ -6,8 +6,6 @@
 #include <sstream>
 #include <string_view>
 
-#include "ctlpanel/shell/SummaryTexts.h"
-
 namespace touchscreenctl {
 
 namespace {
@@ -53,8 +51,6 @@ std::string Trimmed(const std::string& text) {
 std::string FormatSettingsFile(const ctlpanel::link::ControllerConfig& config,
                                const ctlpanel::link::ConfigReportBuffer& report,
                                const std::string& deviceLine) {
-    ctlpanel::shell::OptionTexts texts;
-    ctlpanel::shell::FillOptionTexts(texts);
     std::ostringstream file;
     file << "# Touch-screen controller settings, read from " << deviceLine << ".\n"
          << "# One setting a line, as `touchscreenctl set` takes them; load them with\n"
@@ -68,33 +64,13 @@ std::string FormatSettingsFile(const ctlpanel::link::ControllerConfig& config,
         file << byte;
     }
     file << "\n";
-    Section section = Section::Calibration;
-    bool first = true;
-    auto heading = [&](const Setting& s) {
-        if (first || s.Of != section) {
-            section = s.Of;
-            file << "\n# " << SectionName(section);
-            if (section == Section::FeedbackSound) {
-                file << ": "
-                     << ctlpanel::shell::LabelText(
-                            ctlpanel::shell::FeedbackSoundText(texts, config.FeedbackSound));
-            } else if (section == Section::VirtualButton) {
-                file << ": "
-                     << ctlpanel::shell::VirtualButtonText(texts, config.ButtonMode,
-                                                           config.RightButtonFunction,
-                                                           config.RightButtonAuto[0]);
-            } else if (section == Section::PowerSave) {
-                file << ": " << ctlpanel::shell::PowerDownText(config.PowerDownTime);
-            } else {
-                file << ": direction " << DirectionText(config.CalibrationData.CalDirection);
-            }
-            file << "\n";
-            first = false;
-        }
-    };
+    std::optional<Section> section;
     for (const auto* list : {&DialogSettings(), &CalibrationSettings()}) {
         for (const Setting& s : *list) {
-            heading(s);
+            if (s.Of != section) {
+                section = s.Of;
+                file << "\n# " << SectionName(s.Of) << ": " << SectionSummary(config, s.Of) << "\n";
+            }
             file << s.Name << " = " << FileValue(s, s.Get(config)) << "\n";
         }
     }
