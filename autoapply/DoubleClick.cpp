@@ -1,6 +1,6 @@
 #include "autoapply/DoubleClick.h"
 
-#include "common/DoubleClickInterval.h"
+#include "common/windows/DoubleClickInterval.h"
 
 #include <QTime>
 #include <cctype>

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/CommonContext.h"
-#include "common/InstallRecord.h"
+#include "common/core/InstallRecord.h"
+#include "common/windows/CommonContext.h"
 #include "platform/desktop/LiveDoubleClick.h"
 
 namespace autoapply {

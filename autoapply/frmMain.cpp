@@ -12,16 +12,16 @@
 #include <QScrollBar>
 
 #include "autoapply/Editor.h"
-#include "common/Branding.h"
-#include "common/BusyPointer.h"
-#include "common/DesignFont.h"
-#include "common/DoubleClickInterval.h"
-#include "common/HorizontalScrollBar.h"
-#include "common/ProgramIcon.h"
-#include "common/RunningInstance.h"
-#include "common/WindowFrame.h"
-#include "common/WindowPlacement.h"
-#include "common/frmAbout.h"
+#include "common/core/RunningInstance.h"
+#include "common/windows/Branding.h"
+#include "common/windows/BusyPointer.h"
+#include "common/windows/DesignFont.h"
+#include "common/windows/DoubleClickInterval.h"
+#include "common/windows/HorizontalScrollBar.h"
+#include "common/windows/ProgramIcon.h"
+#include "common/windows/WindowFrame.h"
+#include "common/windows/WindowPlacement.h"
+#include "common/windows/frmAbout.h"
 
 namespace autoapply {
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "autoapply/DoubleClick.h"
-#include "common/WindowHeader.h"
+#include "common/windows/WindowHeader.h"
 #include "platform/desktop/TopLevelWindows.h"
 
 class QFrame;

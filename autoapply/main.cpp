@@ -7,9 +7,10 @@
 #include <csignal>
 
 #include "autoapply/Entry.h"
-#include "common/CommonContext.h"
+#include "common/windows/CommonContext.h"
+#include "common/windows/QtBoxAnswerer.h"
 #include "platform/desktop/InstanceLock.h"
-#include "platform/desktop/X11WindowList.h"
+#include "platform/desktop/x11/X11WindowList.h"
 
 #ifndef AUTOAPPLY_TITLE
 #define AUTOAPPLY_TITLE "Tactilis Autoload"
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
                                          "autoapply");
     platform::registry::Registry registry(platform::registry::RegistryLocations::FromEnvironment());
     common::Installation installation(registry);
-    common::CommonContext context(common::MessageBoxes::FromEnvironment());
+    common::CommonContext context(common::MessageBoxesFromEnvironment());
     platform::desktop::GnomeMouse gnome;
     platform::desktop::SessionDoubleClick live(
         platform::desktop::SessionStore(platform::desktop::SessionDoubleClick::DefaultStoreFile()),

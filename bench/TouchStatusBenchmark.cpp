@@ -17,11 +17,11 @@
 #include <memory>
 #include <string>
 
-#include "ctlpanel/link/ControllerCommands.h"
-#include "ctlpanel/link/ControllerDiscovery.h"
+#include "controller/link/ControllerCommands.h"
+#include "controller/link/ControllerDiscovery.h"
 #include "support/TestBus.h"
 
-using namespace ctlpanel::link;
+using namespace controller::link;
 
 namespace {
 

@@ -32,7 +32,7 @@ target_link_libraries(install_record_template PRIVATE touchscreen_warnings)
 # locked and replaced as the programs do it. The package runs it from its
 # configuration script, so it is installed beside the programs' private files.
 add_executable(touchscreen-install-record ${PROJECT_SOURCE_DIR}/packaging/WriteInstallRecord.cpp)
-target_link_libraries(touchscreen-install-record PRIVATE install_record_template common
+target_link_libraries(touchscreen-install-record PRIVATE install_record_template common_core
                       touchscreen_warnings)
 install(TARGETS touchscreen-install-record
         RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/touchscreen)

@@ -4,26 +4,26 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ctlpanel/link/ControllerReports.h"
+#include "controller/link/ControllerReports.h"
 #include "fuzz/Require.h"
 
-using ctlpanel::link::ConfigReportBuffer;
+using controller::link::ConfigReportBuffer;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ConfigReportBuffer report{};
     std::copy_n(data, std::min(size, report.size()), report.begin());
 
-    const auto config = ctlpanel::link::DecodeConfig(report);
+    const auto config = controller::link::DecodeConfig(report);
     ConfigReportBuffer again = report;
-    ctlpanel::link::EncodeConfig(config, again);
+    controller::link::EncodeConfig(config, again);
     Require(again == report, "encoding the decoded report gives back its bytes");
 
     ConfigReportBuffer fresh{};
-    ctlpanel::link::EncodeConfig(config, fresh);
-    Require(ctlpanel::link::DecodeConfig(fresh) == config, "the fields survive a fresh report");
+    controller::link::EncodeConfig(config, fresh);
+    Require(controller::link::DecodeConfig(fresh) == config, "the fields survive a fresh report");
     Require(fresh[0] == 0 && fresh[1] == 0 && fresh[22] == 0 &&
                 std::all_of(fresh.begin() + 28, fresh.end(), [](std::uint8_t b) { return b == 0; }),
             "encoding leaves the bytes that no field owns");
-    ctlpanel::link::DecodeStatus(report);
+    controller::link::DecodeStatus(report);
     return 0;
 }

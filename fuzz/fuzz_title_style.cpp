@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/TitleStyle.h"
+#include "common/core/TitleStyle.h"
 #include "fuzz/Require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

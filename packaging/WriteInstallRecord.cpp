@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/InstallRecord.h"
+#include "common/core/InstallRecord.h"
 #include "packaging/InstallRecordTemplate.h"
 #include "platform/registry/MachineRegistryLocation.h"
 #include "platform/registry/Registry.h"

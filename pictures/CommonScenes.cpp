@@ -3,14 +3,14 @@
 
 #include "Scenes.h"
 #include "autoapply/frmMain.h"
-#include "common/Branding.h"
-#include "common/FileExists.h"
-#include "common/QtBoxAnswerer.h"
-#include "common/WindowHeader.h"
-#include "common/WindowPlacement.h"
-#include "common/frmAbout.h"
-#include "common/frmSupport.h"
-#include "ctlpanel/shell/ControlPanel.h"
+#include "common/core/FileExists.h"
+#include "common/windows/Branding.h"
+#include "common/windows/QtBoxAnswerer.h"
+#include "common/windows/WindowHeader.h"
+#include "common/windows/WindowPlacement.h"
+#include "common/windows/frmAbout.h"
+#include "common/windows/frmSupport.h"
+#include "ctlpanel/context/ControlPanel.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ QWidget& MainWindow(SceneRun& run, bool logo, common::HeaderPlacement placement,
 
 QWidget& Main(SceneRun& run, bool logo) {
     return MainWindow(run, logo, common::HeaderPlacement::Standard, common::ConsoleVersionCaption,
-                      ctlpanel::shell::ProgramVersion.c_str());
+                      ctlpanel::ProgramVersion.c_str());
 }
 
 // A dialog of the control panel as its header is applied on load.

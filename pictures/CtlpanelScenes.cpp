@@ -12,19 +12,19 @@
 #include <utility>
 
 #include "Scenes.h"
-#include "common/ScriptedBoxes.h"
+#include "common/core/ScriptedBoxes.h"
+#include "controller/link/ControllerCommands.h"
+#include "controller/link/ControllerDiscovery.h"
 #include "ctlpanel/calibration/frmCalibration.h"
+#include "ctlpanel/context/ControlPanel.h"
+#include "ctlpanel/devices/frmUsbDevice.h"
 #include "ctlpanel/dialogs/SettingsWindow.h"
-#include "ctlpanel/link/ControllerCommands.h"
-#include "ctlpanel/link/ControllerDiscovery.h"
-#include "ctlpanel/link/frmUsbDevice.h"
-#include "ctlpanel/shell/ControlPanel.h"
 #include "ctlpanel/shell/frmMain.h"
 #include "ctlpanel/touchtest/frmTest.h"
 #include "platform/desktop/FakeWindowList.h"
-#include "platform/notify/SimNotifier.h"
 #include "platform/sim/SimBus.h"
 #include "platform/sim/SimController.h"
+#include "platform/sim/SimNotifier.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ struct PanelWorld {
             std::make_unique<platform::registry::Registry>(platform::registry::RegistryLocations{
                 dir.filePath(QStringLiteral("machine.reg")).toStdString(),
                 dir.filePath(QStringLiteral("user.reg")).toStdString()});
-        panel = std::make_unique<ctlpanel::shell::ControlPanel>(
+        panel = std::make_unique<ctlpanel::ControlPanel>(
             bus, *registry,
             common::MessageBoxes(std::make_unique<common::ScriptedBoxes>(
                 dir.filePath(QStringLiteral("boxes")).toStdString())),
@@ -74,7 +74,7 @@ struct PanelWorld {
     platform::notify::SimNotifier notifier{bus};
     platform::desktop::FakeWindowList windows;
     std::unique_ptr<platform::registry::Registry> registry;
-    std::unique_ptr<ctlpanel::shell::ControlPanel> panel;
+    std::unique_ptr<ctlpanel::ControlPanel> panel;
 };
 
 // The main window loaded, so that its device dialog is up.
@@ -88,8 +88,8 @@ ctlpanel::shell::frmMain& LoadedPanel(SceneRun& run, int controllers,
     return main;
 }
 
-ctlpanel::link::frmUsbDevice& DeviceDialog(SceneRun& run, int controllers, int select,
-                                           const ByteChanges& changes = {}) {
+ctlpanel::devices::frmUsbDevice& DeviceDialog(SceneRun& run, int controllers, int select,
+                                              const ByteChanges& changes = {}) {
     auto& main = LoadedPanel(run, controllers, changes);
     auto* dialog = main.DeviceDialog();
     dialog->ShowHidDevices();
@@ -143,12 +143,12 @@ const ByteChanges SilenceApplied = {{23, 1}, {24, 200}, {25, 0}, {26, 10}, {27, 
 PanelWorld& OpenedPanel(SceneRun& run) {
     auto world = std::make_shared<PanelWorld>(run, 1);
     run.Owned.push_back(world);
-    ctlpanel::link::ControllerLink& link = world->panel->Link;
+    controller::link::ControllerLink& link = world->panel->Link;
     std::string failure;
-    if (ctlpanel::link::EnumerateControllers(link, failure)) {
+    if (controller::link::EnumerateControllers(link, failure)) {
         link.Connection.SelectedIndex = 0;
-        if (ctlpanel::link::OpenController(link)) {
-            ctlpanel::link::ReadConfig(link);
+        if (controller::link::OpenController(link)) {
+            controller::link::ReadConfig(link);
         }
     }
     return *world;
@@ -171,7 +171,7 @@ ctlpanel::calibration::frmCalibration& Calibration(
     const std::function<void(ctlpanel::calibration::frmCalibration&)>& arrange) {
     PanelWorld& world = OpenedPanel(run);
     auto& window = run.Keep(std::make_unique<ctlpanel::calibration::frmCalibration>(
-        world.panel->Link, world.panel->Common, mode, ctlpanel::shell::ProgramTitle));
+        world.panel->Link, world.panel->Common, mode, ctlpanel::ProgramTitle));
     window.RunsWhenShown = false;
     arrange(window);
     // The picture shows the bar as it stands; no tick may come after it.

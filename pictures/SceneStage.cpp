@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "common/ScriptedBoxes.h"
+#include "common/core/ScriptedBoxes.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/CommonContext.h"
-#include "common/InstallRecord.h"
+#include "common/core/InstallRecord.h"
+#include "common/windows/CommonContext.h"
 
 // One scene's world: an installation, a fresh program context, and the
 // windows the scene made (all closed when the scene is done).

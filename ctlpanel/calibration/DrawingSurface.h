@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "common/PictureBox.h"
+#include "common/windows/PictureBox.h"
 
 namespace ctlpanel::calibration {
 

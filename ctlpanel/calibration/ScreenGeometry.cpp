@@ -1,7 +1,7 @@
 #include "ctlpanel/calibration/ScreenGeometry.h"
 
-#include "common/NumberText.h"
-#include "ctlpanel/calibration/CalibrationValues.h"
+#include "common/core/NumberText.h"
+#include "controller/calibration/CalibrationValues.h"
 
 namespace ctlpanel::calibration {
 namespace {
@@ -22,8 +22,8 @@ SurfaceGeometry MeasureSurface(int w, int h) {
     g.AreaBottom = RoundSingle(h - 1.0);
     g.AreaMidX = RoundSingle(w / 2.0 - 1.0);
     g.AreaMidY = RoundSingle(h / 2.0 - 1.0);
-    g.MarginX = MarginX;
-    g.MarginY = MarginY;
+    g.MarginX = controller::calibration::MarginX;
+    g.MarginY = controller::calibration::MarginY;
     return g;
 }
 

@@ -8,12 +8,13 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "common/DesignFont.h"
-#include "common/MainWindow.h"
-#include "common/NumberText.h"
-#include "common/PointerDisplay.h"
-#include "common/WindowFrame.h"
-#include "common/WindowPlacement.h"
+#include "common/core/CursorSteps.h"
+#include "common/core/NumberText.h"
+#include "common/windows/DesignFont.h"
+#include "common/windows/MainWindow.h"
+#include "common/windows/PointerDisplay.h"
+#include "common/windows/WindowFrame.h"
+#include "common/windows/WindowPlacement.h"
 #include "ctlpanel/calibration/DrawingSurface.h"
 
 namespace ctlpanel::calibration {
@@ -62,8 +63,9 @@ QColor SystemWindowColour() {
 
 }  // namespace
 
-frmCalibration::frmCalibration(link::ControllerLink& link, common::CommonContext& common,
-                               std::int32_t calibrationMode, const std::string& programTitle)
+frmCalibration::frmCalibration(controller::link::ControllerLink& link,
+                               common::CommonContext& common, std::int32_t calibrationMode,
+                               const std::string& programTitle)
     : QWidget(nullptr),
       Run(link, common.Boxes, common.Cursor, *this, programTitle),
       common_(common),

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "common/CommonContext.h"
-#include "ctlpanel/calibration/CalibrationRun.h"
+#include "common/windows/CommonContext.h"
+#include "controller/calibration/CalibrationRun.h"
+#include "controller/link/ControllerLink.h"
 #include "ctlpanel/calibration/ScreenGeometry.h"
-#include "ctlpanel/link/ControllerLink.h"
 
 class QFrame;
 class QLabel;
@@ -21,10 +21,10 @@ class DrawingSurface;
 // The full-screen calibration window. Its first showing runs the whole
 // calibration inside the event handler; the window then closes itself and
 // brings the main window back.
-class frmCalibration : public QWidget, public CalibrationScreen {
+class frmCalibration : public QWidget, public controller::calibration::CalibrationScreen {
     Q_OBJECT
 public:
-    frmCalibration(link::ControllerLink& link, common::CommonContext& common,
+    frmCalibration(controller::link::ControllerLink& link, common::CommonContext& common,
                    std::int32_t calibrationMode, const std::string& programTitle);
     ~frmCalibration() override;
 
@@ -38,7 +38,7 @@ public:
     // True from the first showing until the run is over.
     bool Running() const { return running_; }
 
-    CalibrationRun Run;
+    controller::calibration::CalibrationRun Run;
     SurfaceGeometry Area;
     Countdown Bar;
 

@@ -8,17 +8,16 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-#include "common/Branding.h"
-#include "common/BusyPointer.h"
-#include "common/DesignFont.h"
-#include "common/HorizontalScrollBar.h"
-#include "common/MainWindow.h"
-#include "common/MessageBoxes.h"
-#include "common/ProgramIcon.h"
-#include "common/WindowFrame.h"
-#include "common/WindowPlacement.h"
-#include "ctlpanel/shell/ControlPanel.h"
-#include "ctlpanel/shell/frmMain.h"
+#include "common/core/MessageBoxes.h"
+#include "common/windows/Branding.h"
+#include "common/windows/BusyPointer.h"
+#include "common/windows/DesignFont.h"
+#include "common/windows/HorizontalScrollBar.h"
+#include "common/windows/MainWindow.h"
+#include "common/windows/ProgramIcon.h"
+#include "common/windows/WindowFrame.h"
+#include "common/windows/WindowPlacement.h"
+#include "ctlpanel/context/ControlPanel.h"
 
 namespace ctlpanel::dialogs {
 
@@ -59,8 +58,8 @@ QFont ControlFont() {
     return common::DesignFont(QStringLiteral("MS Sans Serif"), 8.25, false);
 }
 
-QColor QtColour(Colour colour) {
-    return QColor::fromRgb(ToRgb(colour));
+QColor QtColour(controller::settings::Colour colour) {
+    return QColor::fromRgb(controller::settings::ToRgb(colour));
 }
 
 constexpr QPalette::ColorRole TextRoles[] = {QPalette::WindowText, QPalette::ButtonText,
@@ -78,7 +77,7 @@ void SetTextColour(QWidget& widget, const QColor& colour) {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(shell::ControlPanel& panel, const char* name, double width,
+SettingsWindow::SettingsWindow(ctlpanel::ControlPanel& panel, const char* name, double width,
                                double height, double buttonTop, Qt::WindowFlags kind)
     : QDialog(nullptr, kind), panel_(panel) {
     setObjectName(QString::fromLatin1(name));
@@ -136,12 +135,8 @@ void SettingsWindow::ShowApplied(const std::optional<std::string>& summary) {
         }
         return;
     }
-    QWidget* main = panel_.Common.Main.Window.data();
-    QLabel* label = main != nullptr
-                        ? main->findChild<QLabel*>(QString::fromLatin1(Model().SummaryLabel()))
-                        : nullptr;
-    if (label != nullptr) {
-        shell::frmMain::SetSummary(*label, *summary);
+    if (panel_.Summary != nullptr) {
+        panel_.Summary->ShowSummary(Model().SummaryLabel(), *summary);
     }
 }
 
@@ -178,7 +173,7 @@ QGroupBox* SettingsWindow::Frame(const char* name, const char* caption, double l
     frame->setObjectName(QString::fromLatin1(name));
     frame->setFont(common::DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     frame->setGeometry(Twips(left, top, width, height));
-    SetTextColour(*frame, QtColour(FrameCaptionColour));
+    SetTextColour(*frame, QtColour(controller::settings::FrameCaptionColour));
     return frame;
 }
 
@@ -200,12 +195,13 @@ QRadioButton* SettingsWindow::Option(QWidget* parent, const QString& name, doubl
     option->setObjectName(name);
     option->setFont(ControlFont());
     option->setGeometry(Twips(left, top, width, height));
-    SetTextColour(*option, QtColour(OtherOptionColour));
+    SetTextColour(*option, QtColour(controller::settings::OtherOptionColour));
     return option;
 }
 
-QScrollBar* SettingsWindow::Bar(QWidget* parent, const char* name, const BarValue& value,
-                                double left, double top, double width, double height) {
+QScrollBar* SettingsWindow::Bar(QWidget* parent, const char* name,
+                                const controller::settings::BarValue& value, double left,
+                                double top, double width, double height) {
     auto* bar = new common::HorizontalScrollBar(parent);
     bar->setObjectName(QString::fromLatin1(name));
     bar->setGeometry(Twips(left, top, width, height));
@@ -228,7 +224,8 @@ void SettingsWindow::KeepPlainText(QWidget& control) {
     control.setPalette(palette);
 }
 
-void SettingsWindow::ShowOption(QRadioButton& button, const OptionButton& shown) {
+void SettingsWindow::ShowOption(QRadioButton& button,
+                                const controller::settings::OptionButton& shown) {
     button.setText(QString::fromStdString(shown.Caption));
     if (shown.Chosen && !button.isChecked()) {
         button.setChecked(true);

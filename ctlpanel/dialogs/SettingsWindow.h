@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "common/WindowHeader.h"
-#include "ctlpanel/dialogs/SettingsDialog.h"
+#include "common/windows/WindowHeader.h"
+#include "controller/settings/SettingsDialog.h"
 
 class QGroupBox;
 class QLabel;
@@ -13,7 +13,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
-namespace ctlpanel::shell {
+namespace ctlpanel {
 struct ControlPanel;
 }
 
@@ -36,10 +36,10 @@ public:
 protected:
     // A fixed window of the designed size in twips, with its header and the
     // bottom button row at buttonTop.
-    SettingsWindow(shell::ControlPanel& panel, const char* name, double width, double height,
+    SettingsWindow(ctlpanel::ControlPanel& panel, const char* name, double width, double height,
                    double buttonTop, Qt::WindowFlags kind = Qt::Dialog);
 
-    virtual SettingsDialog& Model() = 0;
+    virtual controller::settings::SettingsDialog& Model() = 0;
     // Shows the model's state on the window's own controls.
     virtual void ShowModel() = 0;
 
@@ -56,14 +56,14 @@ protected:
                   double width, double height, Qt::Alignment align = Qt::AlignLeft);
     QRadioButton* Option(QWidget* parent, const QString& name, double left, double top,
                          double width, double height);
-    static void ShowOption(QRadioButton& button, const OptionButton& shown);
+    static void ShowOption(QRadioButton& button, const controller::settings::OptionButton& shown);
     // A frame's magenta caption colour would pass to the controls it holds.
     static void KeepPlainText(QWidget& control);
     // A horizontal bar with the range and steps of value, its thumb where value stands.
-    QScrollBar* Bar(QWidget* parent, const char* name, const BarValue& value, double left,
-                    double top, double width, double height);
+    QScrollBar* Bar(QWidget* parent, const char* name, const controller::settings::BarValue& value,
+                    double left, double top, double width, double height);
 
-    shell::ControlPanel& panel_;
+    ctlpanel::ControlPanel& panel_;
 
 private:
     void Apply();

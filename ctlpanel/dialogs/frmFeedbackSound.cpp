@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-#include "common/DesignFont.h"
-#include "ctlpanel/shell/ControlPanel.h"
+#include "common/windows/DesignFont.h"
+#include "ctlpanel/context/ControlPanel.h"
 
 namespace ctlpanel::dialogs {
 
@@ -18,11 +18,11 @@ constexpr double FrameWidth = 2760, FrameHeight = 960;
 
 }  // namespace
 
-frmFeedbackSound::frmFeedbackSound(shell::ControlPanel& panel)
+frmFeedbackSound::frmFeedbackSound(ctlpanel::ControlPanel& panel)
     : SettingsWindow(panel, "frmFeedbackSound", 6540, 5085, 4380),
       model_(panel.Link, panel.Options) {
     Frame1 = Frame("Frame1", "  Feedback Sound Option  ", 480, 1320, 2700, 2895);
-    for (int i = 1; i <= FeedbackSoundModel::OptionCount; ++i) {
+    for (int i = 1; i <= controller::settings::FeedbackSoundModel::OptionCount; ++i) {
         QRadioButton* option = Option(Frame1, QStringLiteral("optFeedbackSound_%1").arg(i), 150,
                                       420 + (i - 1) * 600, 2490, 375);
         optFeedbackSound[static_cast<std::size_t>(i)] = option;
@@ -44,7 +44,7 @@ frmFeedbackSound::frmFeedbackSound(shell::ControlPanel& panel)
     Load();
 
     // Bound after the load: the load's own positions are no user's change.
-    for (int i = 1; i <= FeedbackSoundModel::OptionCount; ++i) {
+    for (int i = 1; i <= controller::settings::FeedbackSoundModel::OptionCount; ++i) {
         connect(optFeedbackSound[static_cast<std::size_t>(i)], &QRadioButton::toggled, this,
                 [this, i](bool on) {
                     if (on) {
@@ -64,9 +64,9 @@ frmFeedbackSound::frmFeedbackSound(shell::ControlPanel& panel)
 }
 
 QScrollBar* frmFeedbackSound::BarWithLabels(QGroupBox* frame, const char* barName,
-                                            const BarValue& value, const char* labelName,
-                                            const char* initial, const char* low, const char* high,
-                                            QLabel*& label) {
+                                            const controller::settings::BarValue& value,
+                                            const char* labelName, const char* initial,
+                                            const char* low, const char* high, QLabel*& label) {
     QScrollBar* bar = Bar(frame, barName, value, 120, 300, FrameWidth - 240, 255);
     Label(frame, nullptr, low, 120, 600, 600, 240, Qt::AlignLeft);
     Label(frame, nullptr, high, FrameWidth - 720, 600, 600, 240, Qt::AlignRight);
@@ -75,7 +75,7 @@ QScrollBar* frmFeedbackSound::BarWithLabels(QGroupBox* frame, const char* barNam
 }
 
 void frmFeedbackSound::ShowModel() {
-    for (int i = 1; i <= FeedbackSoundModel::OptionCount; ++i) {
+    for (int i = 1; i <= controller::settings::FeedbackSoundModel::OptionCount; ++i) {
         ShowOption(*optFeedbackSound[static_cast<std::size_t>(i)], model_.Option(i));
     }
     lblTone->setText(QString::fromStdString(model_.ToneLabel()));

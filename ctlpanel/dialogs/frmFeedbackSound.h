@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ctlpanel/dialogs/FeedbackSoundModel.h"
+#include "controller/settings/FeedbackSoundModel.h"
 #include "ctlpanel/dialogs/SettingsWindow.h"
 
 class QScrollBar;
@@ -14,11 +14,12 @@ namespace ctlpanel::dialogs {
 class frmFeedbackSound : public SettingsWindow {
     Q_OBJECT
 public:
-    explicit frmFeedbackSound(shell::ControlPanel& panel);
+    explicit frmFeedbackSound(ctlpanel::ControlPanel& panel);
 
     QGroupBox* Frame1 = nullptr;
     // optFeedbackSound(1) to (4); element 0 stays empty.
-    std::array<QRadioButton*, FeedbackSoundModel::OptionCount + 1> optFeedbackSound{};
+    std::array<QRadioButton*, controller::settings::FeedbackSoundModel::OptionCount + 1>
+        optFeedbackSound{};
     QGroupBox* frameTone = nullptr;
     QScrollBar* hscTone = nullptr;
     QLabel* lblTone = nullptr;
@@ -28,16 +29,17 @@ public:
     QPushButton* cmdSoundTest = nullptr;
 
 protected:
-    SettingsDialog& Model() override { return model_; }
+    controller::settings::SettingsDialog& Model() override { return model_; }
     void ShowModel() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QScrollBar* BarWithLabels(QGroupBox* frame, const char* barName, const BarValue& value,
-                              const char* labelName, const char* initial, const char* low,
-                              const char* high, QLabel*& label);
+    QScrollBar* BarWithLabels(QGroupBox* frame, const char* barName,
+                              const controller::settings::BarValue& value, const char* labelName,
+                              const char* initial, const char* low, const char* high,
+                              QLabel*& label);
 
-    FeedbackSoundModel model_;
+    controller::settings::FeedbackSoundModel model_;
 };
 
 }  // namespace ctlpanel::dialogs

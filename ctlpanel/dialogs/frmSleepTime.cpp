@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include "common/DesignFont.h"
-#include "ctlpanel/shell/ControlPanel.h"
+#include "common/windows/DesignFont.h"
+#include "ctlpanel/context/ControlPanel.h"
 
 namespace ctlpanel::dialogs {
 
@@ -16,14 +16,15 @@ constexpr double FrameWidth = 5655, BarLeft = 240, BarWidth = FrameWidth - 2 * B
 void Emphasise(QLabel& label) {
     label.setFont(common::DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgb(ToRgb(0x00FF0000)));  // blue
+    palette.setColor(QPalette::WindowText,
+                     QColor::fromRgb(controller::settings::ToRgb(0x00FF0000)));  // blue
     label.setPalette(palette);
 }
 
 }  // namespace
 
 // Not shown in the task bar, unlike the other dialogs.
-frmSleepTime::frmSleepTime(shell::ControlPanel& panel)
+frmSleepTime::frmSleepTime(ctlpanel::ControlPanel& panel)
     : SettingsWindow(panel, "frmSleepTime", 6615, 5445, 4680, Qt::Tool), model_(panel.Link) {
     Frame3 = Frame("Frame3", "  Power Down Timer Adjustment ", 480, 1320, FrameWidth, 3060);
     lblSS = Label(Frame3, "lblSS", "Disable Power Down Function", BarLeft, 480, BarWidth, 300,

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ctlpanel/dialogs/PowerSaveModel.h"
+#include "controller/settings/PowerSaveModel.h"
 #include "ctlpanel/dialogs/SettingsWindow.h"
 
 class QScrollBar;
@@ -13,7 +13,7 @@ namespace ctlpanel::dialogs {
 class frmSleepTime : public SettingsWindow {
     Q_OBJECT
 public:
-    explicit frmSleepTime(shell::ControlPanel& panel);
+    explicit frmSleepTime(ctlpanel::ControlPanel& panel);
 
     QGroupBox* Frame3 = nullptr;
     QLabel* lblSS = nullptr;
@@ -23,11 +23,11 @@ public:
     QLabel* lblST = nullptr;
 
 protected:
-    SettingsDialog& Model() override { return model_; }
+    controller::settings::SettingsDialog& Model() override { return model_; }
     void ShowModel() override;
 
 private:
-    PowerSaveModel model_;
+    controller::settings::PowerSaveModel model_;
 };
 
 }  // namespace ctlpanel::dialogs

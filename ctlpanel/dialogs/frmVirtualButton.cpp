@@ -7,8 +7,8 @@
 #include <QLocale>
 #include <QRadioButton>
 
-#include "common/DesignFont.h"
-#include "ctlpanel/shell/ControlPanel.h"
+#include "common/windows/DesignFont.h"
+#include "ctlpanel/context/ControlPanel.h"
 
 namespace ctlpanel::dialogs {
 
@@ -30,11 +30,11 @@ void ShowChoice(QComboBox& list, int item, const std::string& text) {
 
 }  // namespace
 
-frmVirtualButton::frmVirtualButton(shell::ControlPanel& panel)
+frmVirtualButton::frmVirtualButton(ctlpanel::ControlPanel& panel)
     : SettingsWindow(panel, "frmVirtualButton", 6645, 5445, 4680),
       model_(panel.Link, panel.Options, panel.VirtualButton, UsersDecimalSeparator()) {
     Frame1 = Frame("Frame1", "  Virtual Button Option  ", 480, 1320, 2760, 1980);
-    for (int i = 1; i <= VirtualButtonModel::ModeCount; ++i) {
+    for (int i = 1; i <= controller::settings::VirtualButtonModel::ModeCount; ++i) {
         optVirtualButton[static_cast<std::size_t>(i)] =
             Option(Frame1, QStringLiteral("optVirtualButton_%1").arg(i), 150, 330 + (i - 1) * 390,
                    2490, 315);
@@ -45,8 +45,8 @@ frmVirtualButton::frmVirtualButton(shell::ControlPanel& panel)
         optRBFunction[static_cast<std::size_t>(i)] = Option(
             Frame2, QStringLiteral("optRBFunction_%1").arg(i), 150, 330 + i * 390, 2505, 315);
     }
-    cboRBAutoMode =
-        List(Frame2, "cboRBAutoMode", VirtualButtonModel::AutoModeItem, 150, 1200, 2505);
+    cboRBAutoMode = List(Frame2, "cboRBAutoMode",
+                         controller::settings::VirtualButtonModel::AutoModeItem, 150, 1200, 2505);
 
     Frame3 = Frame("Frame3", "  Right Button Automatic Mode", 480, 3420, 5685, 900);
     constexpr double row = 420, labelTop = row + 30, labelHeight = 255;
@@ -63,18 +63,19 @@ frmVirtualButton::frmVirtualButton(shell::ControlPanel& panel)
     cboRBAutoBeep = List(Frame3, "cboRBAutoBeep", "Off", 4635, row, 900);
 
     // The items; the model has made the load's selections already.
-    cboRBAutoMode->addItem(QString::fromLatin1(VirtualButtonModel::AutoModeItem));
+    cboRBAutoMode->addItem(
+        QString::fromLatin1(controller::settings::VirtualButtonModel::AutoModeItem));
     for (const std::string& item : model_.TimeItems()) {
         cboRBAutoSTime->addItem(QString::fromStdString(item));
         cboRBAutoETime->addItem(QString::fromStdString(item));
     }
-    for (const char* item : VirtualButtonModel::BeepItems) {
+    for (const char* item : controller::settings::VirtualButtonModel::BeepItems) {
         cboRBAutoBeep->addItem(QString::fromLatin1(item));
     }
 
     Load();
 
-    for (int i = 1; i <= VirtualButtonModel::ModeCount; ++i) {
+    for (int i = 1; i <= controller::settings::VirtualButtonModel::ModeCount; ++i) {
         connect(optVirtualButton[static_cast<std::size_t>(i)], &QRadioButton::toggled, this,
                 [this, i](bool on) {
                     if (on) {
@@ -130,7 +131,7 @@ QComboBox* frmVirtualButton::List(QWidget* parent, const char* name, const char*
 }
 
 void frmVirtualButton::ShowModel() {
-    for (int i = 1; i <= VirtualButtonModel::ModeCount; ++i) {
+    for (int i = 1; i <= controller::settings::VirtualButtonModel::ModeCount; ++i) {
         ShowOption(*optVirtualButton[static_cast<std::size_t>(i)], model_.ModeOption(i));
     }
     for (int i = 0; i < 2; ++i) {

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "controller/settings/VirtualButtonModel.h"
 #include "ctlpanel/dialogs/SettingsWindow.h"
-#include "ctlpanel/dialogs/VirtualButtonModel.h"
 
 class QComboBox;
 
@@ -14,11 +14,12 @@ namespace ctlpanel::dialogs {
 class frmVirtualButton : public SettingsWindow {
     Q_OBJECT
 public:
-    explicit frmVirtualButton(shell::ControlPanel& panel);
+    explicit frmVirtualButton(ctlpanel::ControlPanel& panel);
 
     QGroupBox* Frame1 = nullptr;
     // optVirtualButton(1) to (4); element 0 stays empty.
-    std::array<QRadioButton*, VirtualButtonModel::ModeCount + 1> optVirtualButton{};
+    std::array<QRadioButton*, controller::settings::VirtualButtonModel::ModeCount + 1>
+        optVirtualButton{};
     QGroupBox* Frame2 = nullptr;
     std::array<QRadioButton*, 2> optRBFunction{};
     QComboBox* cboRBAutoMode = nullptr;
@@ -33,14 +34,14 @@ public:
     QComboBox* cboRBAutoBeep = nullptr;
 
 protected:
-    SettingsDialog& Model() override { return model_; }
+    controller::settings::SettingsDialog& Model() override { return model_; }
     void ShowModel() override;
 
 private:
     QComboBox* List(QWidget* parent, const char* name, const char* initial, double left, double top,
                     double width);
 
-    VirtualButtonModel model_;
+    controller::settings::VirtualButtonModel model_;
 };
 
 }  // namespace ctlpanel::dialogs

@@ -1,7 +1,7 @@
 #include "ctlpanel/shell/MainWindowRules.h"
 
-#include "common/FileExists.h"
-#include "ctlpanel/link/ControllerCommands.h"
+#include "common/core/FileExists.h"
+#include "controller/link/ControllerCommands.h"
 
 namespace ctlpanel::shell {
 
@@ -36,9 +36,9 @@ bool IsTestGesture(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
            held == (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
 
-bool ControllerStillInUse(const link::ControllerLink& link) {
+bool ControllerStillInUse(const controller::link::ControllerLink& link) {
     return link.Connection.ControllerHandle != platform::hid::InvalidHidHandle &&
-           !link::ControllerGone(link);
+           !controller::link::ControllerGone(link);
 }
 
 }  // namespace ctlpanel::shell

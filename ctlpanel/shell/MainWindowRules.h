@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ctlpanel/link/ControllerLink.h"
+#include "controller/link/ControllerLink.h"
 
 namespace ctlpanel::shell {
 
@@ -34,7 +34,7 @@ std::int32_t UsableCalibrationMode(bool readOk, std::int32_t stored);
 // Whether the main window may show the controller it names as the one in
 // use: a connection is open and its controller has not gone from the bus.
 // Otherwise every button would fail, and the user picks a controller again.
-bool ControllerStillInUse(const link::ControllerLink& link);
+bool ControllerStillInUse(const controller::link::ControllerLink& link);
 
 // Right button with exactly Shift, Ctrl and Alt held opens the touch test.
 bool IsTestGesture(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);

@@ -1,10 +1,10 @@
 #include "ctlpanel/shell/PanelWindows.h"
 
 #include "ctlpanel/calibration/frmCalibration.h"
+#include "ctlpanel/context/ControlPanel.h"
 #include "ctlpanel/dialogs/frmFeedbackSound.h"
 #include "ctlpanel/dialogs/frmSleepTime.h"
 #include "ctlpanel/dialogs/frmVirtualButton.h"
-#include "ctlpanel/shell/ControlPanel.h"
 #include "ctlpanel/touchtest/frmTest.h"
 
 namespace ctlpanel::shell {

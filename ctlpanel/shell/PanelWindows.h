@@ -2,9 +2,11 @@
 
 class QWidget;
 
-namespace ctlpanel::shell {
-
+namespace ctlpanel {
 struct ControlPanel;
+}
+
+namespace ctlpanel::shell {
 
 // The windows the main window opens for its buttons; each is made here and
 // only here.

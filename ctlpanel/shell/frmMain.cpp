@@ -8,20 +8,20 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "common/Branding.h"
-#include "common/BusyPointer.h"
-#include "common/DesignFont.h"
-#include "common/FileExists.h"
-#include "common/MainWindow.h"
-#include "common/MessageBoxes.h"
-#include "common/ProgramIcon.h"
-#include "common/RunningInstance.h"
-#include "common/WindowFrame.h"
-#include "common/WindowPlacement.h"
-#include "common/frmAbout.h"
-#include "common/frmSupport.h"
-#include "ctlpanel/link/ControllerDiscovery.h"
-#include "ctlpanel/link/frmUsbDevice.h"
+#include "common/core/FileExists.h"
+#include "common/core/MessageBoxes.h"
+#include "common/core/RunningInstance.h"
+#include "common/windows/Branding.h"
+#include "common/windows/BusyPointer.h"
+#include "common/windows/DesignFont.h"
+#include "common/windows/MainWindow.h"
+#include "common/windows/ProgramIcon.h"
+#include "common/windows/WindowFrame.h"
+#include "common/windows/WindowPlacement.h"
+#include "common/windows/frmAbout.h"
+#include "common/windows/frmSupport.h"
+#include "controller/link/ControllerDiscovery.h"
+#include "ctlpanel/devices/frmUsbDevice.h"
 #include "ctlpanel/shell/MainWindowRules.h"
 #include "platform/notify/DeviceChangeEvent.h"
 
@@ -162,6 +162,7 @@ bool frmMain::Load() {
         return false;
     }
     panel_.Common.Main.Window = this;
+    panel_.Summary = this;
     common::LoadMainHeader(panel_.Common, panel_.Install.Record, *this);
 
     const SupportButton support =
@@ -172,7 +173,7 @@ bool frmMain::Load() {
 
     {
         common::BusyPointer busy(*this);
-        FillOptionTexts(panel_.Options);
+        controller::settings::FillOptionTexts(panel_.Options);
         const bool read = common::ReadCalibrationMode(panel_.Install);
         panel_.Install.CalibrationMode =
             UsableCalibrationMode(read, panel_.Install.CalibrationMode);
@@ -236,16 +237,24 @@ bool frmMain::event(QEvent* e) {
 }
 
 void frmMain::SetSummary(QLabel& label, const std::string& caption) {
-    label.setText(QString::fromStdString(LabelText(caption)));
+    label.setText(QString::fromStdString(controller::settings::LabelText(caption)));
     label.adjustSize();
 }
 
+void frmMain::ShowSummary(const char* labelName, const std::string& caption) {
+    if (auto* label = findChild<QLabel*>(QString::fromLatin1(labelName))) {
+        SetSummary(*label, caption);
+    }
+}
+
 void frmMain::Activate() {
-    const link::ControllerConfig& c = panel_.Link.Config;
-    SetSummary(*lblVirtualButton, VirtualButtonText(panel_.Options, c.ButtonMode,
-                                                    c.RightButtonFunction, c.RightButtonAuto[0]));
-    SetSummary(*lblFeedbackSound, FeedbackSoundText(panel_.Options, c.FeedbackSound));
-    SetSummary(*lblSleepTime, PowerDownText(c.PowerDownTime));
+    const controller::link::ControllerConfig& c = panel_.Link.Config;
+    SetSummary(*lblVirtualButton,
+               controller::settings::VirtualButtonText(
+                   panel_.Options, c.ButtonMode, c.RightButtonFunction, c.RightButtonAuto[0]));
+    SetSummary(*lblFeedbackSound,
+               controller::settings::FeedbackSoundText(panel_.Options, c.FeedbackSound));
+    SetSummary(*lblSleepTime, controller::settings::PowerDownText(c.PowerDownTime));
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* e) {
@@ -275,6 +284,7 @@ void frmMain::Unload() {
     }
     unloaded_ = true;
     panel_.Common.Main.ShowInstead = nullptr;
+    panel_.Summary = nullptr;
     panel_.Arrival.UnregisterDeviceArrival();
     usbDevice_.reset();  // closes the connection
 }
@@ -288,8 +298,8 @@ void frmMain::ShowInstead(QWidget* window) {
 
 void frmMain::ShowDeviceDialog() {
     if (!usbDevice_) {
-        usbDevice_ = std::make_unique<link::frmUsbDevice>(panel_.Link, panel_.Common,
-                                                          panel_.Install.Record, ProgramTitle);
+        usbDevice_ = std::make_unique<ctlpanel::devices::frmUsbDevice>(
+            panel_.Link, panel_.Common, panel_.Install.Record, ProgramTitle);
         usbDevice_->Validated = [this](const std::string& line) { Validated(line); };
         usbDevice_->ExitRequested = [this] { close(); };
     }
@@ -300,13 +310,13 @@ bool frmMain::LeaveLostController() {
     if (unloaded_ || ControllerStillInUse(panel_.Link)) {
         return false;
     }
-    link::CloseController(panel_.Link);
+    controller::link::CloseController(panel_.Link);
     ShowDeviceDialog();
     // The removal's own enumeration may not have come yet, as the box that
     // said the controller had gone can come first; the dialog, up now,
     // shows the list this one finds.
     std::string failure;
-    if (!link::EnumerateControllers(panel_.Link, failure)) {
+    if (!controller::link::EnumerateControllers(panel_.Link, failure)) {
         panel_.Common.Boxes.Show({ProgramTitle, failure, common::box::OkOnly});
     }
     return true;

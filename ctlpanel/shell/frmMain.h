@@ -3,8 +3,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "common/WindowHeader.h"
-#include "ctlpanel/shell/ControlPanel.h"
+#include "common/windows/WindowHeader.h"
+#include "ctlpanel/context/ControlPanel.h"
 #include "ctlpanel/shell/PanelWindows.h"
 
 class QComboBox;
@@ -12,7 +12,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-namespace ctlpanel::link {
+namespace ctlpanel::devices {
 class frmUsbDevice;
 }
 
@@ -21,7 +21,7 @@ namespace ctlpanel::shell {
 // The control panel's main window: one summary line per group of the
 // controller's settings and the buttons that open the rest. Loading it is
 // the program's start.
-class frmMain : public QWidget {
+class frmMain : public QWidget, public SummaryLines {
     Q_OBJECT
 public:
     explicit frmMain(ControlPanel& panel);
@@ -31,7 +31,7 @@ public:
     // instance runs, or the installation record cannot be read).
     bool Load();
 
-    link::frmUsbDevice* DeviceDialog() const { return usbDevice_.get(); }
+    ctlpanel::devices::frmUsbDevice* DeviceDialog() const { return usbDevice_.get(); }
 
     common::WindowHeader Header;
     QPushButton* cmdSerialPort = nullptr;
@@ -56,8 +56,7 @@ public:
     QPushButton* cmdSupport = nullptr;
     QPushButton* cmdExit = nullptr;
 
-    // Sets a summary label and fits it to its text.
-    static void SetSummary(QLabel& label, const std::string& caption);
+    void ShowSummary(const char* labelName, const std::string& caption) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -65,6 +64,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Sets a summary label and fits it to its text.
+    static void SetSummary(QLabel& label, const std::string& caption);
     void CloseUpLayout();
     void Activate();
     void Unload();
@@ -82,7 +83,7 @@ private:
     void ShowInstead(QWidget* window);
 
     ControlPanel& panel_;
-    std::unique_ptr<link::frmUsbDevice> usbDevice_;
+    std::unique_ptr<ctlpanel::devices::frmUsbDevice> usbDevice_;
     bool unloaded_ = false;
 };
 

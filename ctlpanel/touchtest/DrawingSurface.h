@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/PictureBox.h"
+#include "common/windows/PictureBox.h"
 #include "ctlpanel/touchtest/TestState.h"
 
 namespace ctlpanel::touchtest {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "common/ScreenLayout.h"
+#include "common/core/ScreenLayout.h"
 
 namespace ctlpanel::touchtest {
 

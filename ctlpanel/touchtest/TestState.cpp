@@ -1,7 +1,7 @@
 #include "ctlpanel/touchtest/TestState.h"
 
-#include "ctlpanel/link/ControllerCommands.h"
-#include "ctlpanel/link/ControllerDiscovery.h"
+#include "controller/link/ControllerCommands.h"
+#include "controller/link/ControllerDiscovery.h"
 
 namespace ctlpanel::touchtest {
 
@@ -18,7 +18,7 @@ std::optional<int> IndicatorOf(int buttonValue) {
     }
 }
 
-std::optional<TestState::Activation> TestState::Activate(link::ControllerLink& link) {
+std::optional<TestState::Activation> TestState::Activate(controller::link::ControllerLink& link) {
     if (activated_ || unloaded_) {
         return std::nullopt;
     }
@@ -26,29 +26,29 @@ std::optional<TestState::Activation> TestState::Activate(link::ControllerLink& l
     savedButtonMode_ = link.Config.ButtonMode;
     link.Config.ButtonMode = DragDropMode;
     // A refusal leaves the test usable in whatever mode.
-    dragDropSent_ = link::WriteButtonMode(link);
+    dragDropSent_ = controller::link::WriteButtonMode(link);
     Activation selected;
     selected.Width = SelectWidth(1);
     selected.Color = SelectColor(3);
     return selected;
 }
 
-bool TestState::Unload(link::ControllerLink& link) {
+bool TestState::Unload(controller::link::ControllerLink& link) {
     if (unloaded_ || !savedButtonMode_) {
         unloaded_ = true;
         return true;
     }
     unloaded_ = true;
     link.Config.ButtonMode = *savedButtonMode_;
-    if (link::WriteButtonMode(link) || !dragDropSent_) {
+    if (controller::link::WriteButtonMode(link) || !dragDropSent_) {
         // Nothing to give back when the controller never took the test's mode.
         return true;
     }
     std::uint8_t held = DragDropMode;
-    if (link::ControllerGone(link) && link::ReconnectController(link)) {
+    if (controller::link::ControllerGone(link) && controller::link::ReconnectController(link)) {
         held = link.Config.ButtonMode;
         link.Config.ButtonMode = *savedButtonMode_;
-        if (link::WriteButtonMode(link)) {
+        if (controller::link::WriteButtonMode(link)) {
             return true;
         }
     }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ctlpanel/link/ControllerLink.h"
+#include "controller/link/ControllerLink.h"
 #include "ctlpanel/touchtest/TestLayout.h"
 
 namespace ctlpanel::touchtest {
@@ -81,14 +81,14 @@ public:
         std::optional<SelectionChange> Width;
         std::optional<SelectionChange> Color;
     };
-    std::optional<Activation> Activate(link::ControllerLink& link);
+    std::optional<Activation> Activate(controller::link::ControllerLink& link);
     // Sends the remembered mode back, once, and only when an activation took
     // it: a window that never became active did not change the mode. When
     // the drag-and-drop mode had reached the controller and the connection
     // has lost it since (pulled, perhaps plugged back in), the mode goes to
     // the same controller opened again. False when a controller may be left
     // in drag-and-drop mode; the copy then says so, and link.LastError why.
-    bool Unload(link::ControllerLink& link);
+    bool Unload(controller::link::ControllerLink& link);
     bool ButtonModeTaken() const { return savedButtonMode_.has_value(); }
 
     // Nothing for the index already selected or one out of range.

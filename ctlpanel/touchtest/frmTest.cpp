@@ -8,14 +8,14 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "common/DesignFont.h"
-#include "common/MainWindow.h"
-#include "common/MessageBoxes.h"
-#include "common/ProgramIcon.h"
-#include "common/Twips.h"
-#include "common/WindowFrame.h"
-#include "common/WindowPlacement.h"
-#include "ctlpanel/link/ControllerDiscovery.h"
+#include "common/core/MessageBoxes.h"
+#include "common/core/Twips.h"
+#include "common/windows/DesignFont.h"
+#include "common/windows/MainWindow.h"
+#include "common/windows/ProgramIcon.h"
+#include "common/windows/WindowFrame.h"
+#include "common/windows/WindowPlacement.h"
+#include "controller/link/ControllerDiscovery.h"
 
 namespace ctlpanel::touchtest {
 
@@ -60,7 +60,8 @@ bool IsPress(QEvent::Type type) {
 
 }  // namespace
 
-frmTest::frmTest(link::ControllerLink& link, common::CommonContext& context, QWidget* parent)
+frmTest::frmTest(controller::link::ControllerLink& link, common::CommonContext& context,
+                 QWidget* parent)
     : QWidget(parent, Qt::Window), link_(link), context_(context) {
     setObjectName(QStringLiteral("frmTest"));
     // A close request is an Exit Test.
@@ -214,9 +215,10 @@ void frmTest::GiveTheModeBack() {
         return;
     }
     const QWidget* main = context_.Main.Window.data();
-    common::ShowErrorBox(context_.Boxes,
-                         "Fail to Write To USB Device! ( " + link::LastErrorText(link_) + " )",
-                         (main != nullptr ? main->windowTitle() : windowTitle()).toStdString());
+    common::ShowErrorBox(
+        context_.Boxes,
+        "Fail to Write To USB Device! ( " + controller::link::LastErrorText(link_) + " )",
+        (main != nullptr ? main->windowTitle() : windowTitle()).toStdString());
 }
 
 void frmTest::SelectWidth(int index) {

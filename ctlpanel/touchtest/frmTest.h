@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <array>
 
-#include "common/CommonContext.h"
-#include "ctlpanel/link/ControllerLink.h"
+#include "common/windows/CommonContext.h"
+#include "controller/link/ControllerLink.h"
 #include "ctlpanel/touchtest/DrawingSurface.h"
 #include "ctlpanel/touchtest/TestLayout.h"
 #include "ctlpanel/touchtest/TestState.h"
@@ -25,7 +25,8 @@ namespace ctlpanel::touchtest {
 class frmTest : public QWidget {
     Q_OBJECT
 public:
-    frmTest(link::ControllerLink& link, common::CommonContext& context, QWidget* parent = nullptr);
+    frmTest(controller::link::ControllerLink& link, common::CommonContext& context,
+            QWidget* parent = nullptr);
 
     const TestState& State() const { return state_; }
 
@@ -65,7 +66,7 @@ private:
     void LayOutHead();
     void LayOutMesg();
 
-    link::ControllerLink& link_;
+    controller::link::ControllerLink& link_;
     common::CommonContext& context_;
     TestState state_;
 };

@@ -72,8 +72,4 @@ inline constexpr std::uint32_t DeviceGoneError = ENODEV;
 // The error a caller reports for an answer shorter than the report it asked for.
 inline constexpr std::uint32_t ShortAnswerError = EIO;
 
-// The backend named by TOUCHSCREEN_HID: "linux" (the default) or "sim".
-// On an unknown name, returns null and says why in error.
-std::unique_ptr<HidBus> CreateHidBusFromEnvironment(std::string& error);
-
 }  // namespace platform::hid

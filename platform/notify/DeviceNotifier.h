@@ -4,10 +4,6 @@
 
 #include <QObject>
 
-namespace platform::hid {
-class HidBus;
-}
-
 namespace platform::notify {
 
 // Delivers device-interface arrivals and removals to one window as
@@ -19,9 +15,5 @@ public:
     virtual bool Register(QObject* window) = 0;
     virtual void Unregister() = 0;
 };
-
-// The notifier that belongs to the bus: the simulated bus's own plugging, or
-// the udev monitor of the hidraw subsystem for the Linux backend.
-std::unique_ptr<DeviceNotifier> CreateDeviceNotifier(hid::HidBus& bus);
 
 }  // namespace platform::notify

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "autoapply/DoubleClick.h"
-#include "common/CommonContext.h"
-#include "common/InstallRecord.h"
+#include "common/core/InstallRecord.h"
+#include "common/windows/CommonContext.h"
 #include "platform/desktop/FakeWindowList.h"
 #include "platform/desktop/LiveDoubleClick.h"
 #include "platform/registry/Registry.h"

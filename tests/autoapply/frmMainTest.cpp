@@ -6,7 +6,7 @@
 
 #include "AutoapplyFixture.h"
 #include "autoapply/frmMain.h"
-#include "common/frmAbout.h"
+#include "common/windows/frmAbout.h"
 
 namespace {
 

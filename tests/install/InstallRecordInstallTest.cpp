@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "common/InstallRecord.h"
-#include "common/TitleStyle.h"
+#include "common/core/InstallRecord.h"
+#include "common/core/TitleStyle.h"
 #include "support/ReadText.h"
 #include "support/TempDir.h"
 

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <regex>
 
-#include "common/InstallRecord.h"
+#include "common/core/InstallRecord.h"
 #include "support/Processes.h"
 #include "support/ReadText.h"
 #include "support/TempDir.h"

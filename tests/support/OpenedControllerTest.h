@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ctlpanel/link/ControllerCommands.h"
-#include "ctlpanel/link/ControllerDiscovery.h"
+#include "controller/link/ControllerCommands.h"
+#include "controller/link/ControllerDiscovery.h"
 #include "platform/sim/SimController.h"
 #include "support/TestBus.h"
 
@@ -25,16 +25,16 @@ protected:
         bus_->Add(device_);
         link_.emplace(bus_->Bus());
         std::string failure;
-        ASSERT_TRUE(ctlpanel::link::EnumerateControllers(*link_, failure)) << failure;
+        ASSERT_TRUE(controller::link::EnumerateControllers(*link_, failure)) << failure;
         link_->Connection.SelectedIndex = 0;
         link_->Connection.SelectedDevInst = link_->Devices.Rows[0].DevInst;
-        ASSERT_TRUE(ctlpanel::link::OpenController(*link_));
-        ASSERT_TRUE(ctlpanel::link::ReadConfig(*link_));
+        ASSERT_TRUE(controller::link::OpenController(*link_));
+        ASSERT_TRUE(controller::link::ReadConfig(*link_));
         asRead_ = Bytes(link_->ConfigReport.begin(), link_->ConfigReport.end());
         device_.Firmware->ClearReceived();
     }
 
-    ctlpanel::link::ControllerLink& Link() { return link_.value(); }  // throws before OpenWith
+    controller::link::ControllerLink& Link() { return link_.value(); }  // throws before OpenWith
     platform::sim::SimController& Firmware() const { return *device_.Firmware; }
     // The configuration report as the controller answered it.
     const Bytes& AsRead() const { return asRead_; }
@@ -59,6 +59,6 @@ protected:
 private:
     std::unique_ptr<TestBus> bus_ = MakeSimTestBus();
     platform::sim::SimDevice device_;
-    std::optional<ctlpanel::link::ControllerLink> link_;
+    std::optional<controller::link::ControllerLink> link_;
     Bytes asRead_;
 };

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/MessageBoxes.h"
+#include "common/core/MessageBoxes.h"
 
 // Every box is kept and answered with its default button, so no test waits.
 class RecordingBoxes : public common::BoxAnswerer {

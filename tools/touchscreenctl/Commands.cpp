@@ -9,12 +9,12 @@
 #include <sstream>
 #include <tuple>
 
-#include "ctlpanel/dialogs/FeedbackSoundModel.h"
-#include "ctlpanel/dialogs/PowerSaveModel.h"
-#include "ctlpanel/dialogs/VirtualButtonModel.h"
-#include "ctlpanel/link/ControllerCommands.h"
-#include "ctlpanel/link/DeviceSelection.h"
-#include "ctlpanel/shell/SummaryTexts.h"
+#include "controller/link/ControllerCommands.h"
+#include "controller/link/DeviceSelection.h"
+#include "controller/settings/FeedbackSoundModel.h"
+#include "controller/settings/PowerSaveModel.h"
+#include "controller/settings/SummaryTexts.h"
+#include "controller/settings/VirtualButtonModel.h"
 #include "tools/touchscreenctl/Controller.h"
 #include "tools/touchscreenctl/Help.h"
 #include "tools/touchscreenctl/Json.h"
@@ -25,12 +25,12 @@ namespace touchscreenctl {
 
 namespace {
 
-using namespace ctlpanel::link;
-using ctlpanel::dialogs::BarValue;
-using ctlpanel::dialogs::FeedbackSoundModel;
-using ctlpanel::dialogs::PowerSaveModel;
-using ctlpanel::dialogs::VirtualButtonModel;
-using ctlpanel::dialogs::VirtualButtonPending;
+using namespace controller::link;
+using controller::settings::BarValue;
+using controller::settings::FeedbackSoundModel;
+using controller::settings::PowerSaveModel;
+using controller::settings::VirtualButtonModel;
+using controller::settings::VirtualButtonPending;
 
 // The command line after the command's name: options and the rest.
 struct Arguments {
@@ -274,7 +274,7 @@ Failure Compare(Controller& controller, const ControllerConfig& sent,
 // Moves a bar as a user would, so that a value the bar could not show
 // (one read from the controller outside its range) still changes.
 template <typename Move>
-void MoveBar(const BarValue& bar, int value, Move move) {
+void MoveBar(const controller::settings::BarValue& bar, int value, Move move) {
     if (bar.Value() == value) {
         return;
     }
@@ -339,12 +339,12 @@ int Set(const Wanted& wanted, Controller& controller, std::ostream& out, std::os
     // The dialogs' own models make the choices, so the bytes are the ones the
     // control panel would send for them.
     ControllerLink& link = controller.Link();
-    ctlpanel::shell::OptionTexts texts;
-    ctlpanel::shell::FillOptionTexts(texts);
-    FeedbackSoundModel sound(link, texts);
-    VirtualButtonPending pending;
-    VirtualButtonModel button(link, texts, pending, ".");
-    PowerSaveModel power(link);
+    controller::settings::OptionTexts texts;
+    controller::settings::FillOptionTexts(texts);
+    controller::settings::FeedbackSoundModel sound(link, texts);
+    controller::settings::VirtualButtonPending pending;
+    controller::settings::VirtualButtonModel button(link, texts, pending, ".");
+    controller::settings::PowerSaveModel power(link);
 
     if (auto v = wants("sound")) {
         sound.ChooseOption(*v);
@@ -404,7 +404,7 @@ int Set(const Wanted& wanted, Controller& controller, std::ostream& out, std::os
     }
 
     std::vector<Section> written;
-    auto apply = [&](ctlpanel::dialogs::SettingsDialog& model, Section section) {
+    auto apply = [&](controller::settings::SettingsDialog& model, Section section) {
         if (touches(section) && model.ApplyEnabled()) {
             model.Apply();
             written.push_back(section);

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <vector>
 
-#include "ctlpanel/link/ControllerCommands.h"
-#include "ctlpanel/link/ControllerDiscovery.h"
+#include "controller/link/ControllerCommands.h"
+#include "controller/link/ControllerDiscovery.h"
 
 namespace touchscreenctl {
 
 namespace {
 
-using namespace ctlpanel::link;
+using namespace controller::link;
 using platform::hid::HidInterface;
 using platform::hid::InvalidHidHandle;
 using platform::hid::OpenAccess;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ctlpanel/link/ControllerLink.h"
+#include "controller/link/ControllerLink.h"
 
 namespace touchscreenctl {
 
@@ -20,7 +20,7 @@ struct Failure {
 // as the device dialog's validation does it.
 class Controller {
 public:
-    explicit Controller(ctlpanel::link::ControllerLink& link) : link_(link) {}
+    explicit Controller(controller::link::ControllerLink& link) : link_(link) {}
     ~Controller();
     Controller(const Controller&) = delete;
     Controller& operator=(const Controller&) = delete;
@@ -43,10 +43,10 @@ public:
     // the read fails.
     Failure ReadBack();
 
-    ctlpanel::link::ControllerLink& Link() { return link_; }
+    controller::link::ControllerLink& Link() { return link_; }
 
 private:
-    ctlpanel::link::ControllerLink& link_;
+    controller::link::ControllerLink& link_;
 };
 
 // Interfaces the system does not let this user open: a controller among

@@ -3,20 +3,20 @@
 #include <array>
 #include <charconv>
 
-#include "ctlpanel/dialogs/FeedbackSoundModel.h"
-#include "ctlpanel/dialogs/PowerSaveModel.h"
-#include "ctlpanel/dialogs/VirtualButtonModel.h"
-#include "ctlpanel/shell/SummaryTexts.h"
+#include "controller/settings/FeedbackSoundModel.h"
+#include "controller/settings/PowerSaveModel.h"
+#include "controller/settings/SummaryTexts.h"
+#include "controller/settings/VirtualButtonModel.h"
 
 namespace touchscreenctl {
 
 namespace {
 
-using ctlpanel::dialogs::FeedbackSoundModel;
-using ctlpanel::dialogs::PowerSaveModel;
-using ctlpanel::dialogs::VirtualButtonModel;
-using ctlpanel::link::CalibrationSection;
-using ctlpanel::link::ControllerConfig;
+using controller::link::CalibrationSection;
+using controller::link::ControllerConfig;
+using controller::settings::FeedbackSoundModel;
+using controller::settings::PowerSaveModel;
+using controller::settings::VirtualButtonModel;
 
 std::optional<int> Number(const std::string& text) {
     int value = 0;
@@ -55,9 +55,9 @@ std::string KeywordOf(int raw, const std::array<const char*, N>& words, int firs
 }
 
 constexpr std::array<const char*, 4> SoundWords = {"silence", "touch-down", "lift-off", "both"};
-static_assert(SoundWords.size() == FeedbackSoundModel::OptionCount);
+static_assert(SoundWords.size() == controller::settings::FeedbackSoundModel::OptionCount);
 constexpr std::array<const char*, 4> ModeWords = {"stream", "lift-off", "touch-down", "drag-drop"};
-static_assert(ModeWords.size() == VirtualButtonModel::ModeCount);
+static_assert(ModeWords.size() == controller::settings::VirtualButtonModel::ModeCount);
 constexpr std::array<const char*, 2> OffOn = {"off", "on"};
 
 // The toggle times as the dialog's lists show them, with a point.
@@ -66,7 +66,7 @@ std::optional<int> ToggleTime(const std::string& text) {
     for (char& c : point) {
         c = c == ',' ? '.' : c;
     }
-    const auto items = ctlpanel::dialogs::TimeItemTexts(".");
+    const auto items = controller::settings::TimeItemTexts(".");
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (point == items[i] || point == items[i] + ".0") {
             return static_cast<int>(i);
@@ -76,8 +76,8 @@ std::optional<int> ToggleTime(const std::string& text) {
 }
 
 std::string ToggleTimeText(int raw) {
-    return raw >= 0 && raw < ctlpanel::dialogs::TimeItemCount
-               ? ctlpanel::dialogs::TimeText(raw, ".")
+    return raw >= 0 && raw < controller::settings::TimeItemCount
+               ? controller::settings::TimeText(raw, ".")
                : "index " + std::to_string(raw);
 }
 
@@ -87,8 +87,9 @@ std::optional<int> PowerDown(const std::string& text) {
         return 0;
     }
     const std::optional<int> seconds = Number(text);
-    if (!seconds || *seconds % 10 != 0 || *seconds / 10 < PowerSaveModel::Minimum ||
-        *seconds / 10 > PowerSaveModel::Maximum) {
+    if (!seconds || *seconds % 10 != 0 ||
+        *seconds / 10 < controller::settings::PowerSaveModel::Minimum ||
+        *seconds / 10 > controller::settings::PowerSaveModel::Maximum) {
         return std::nullopt;
     }
     return *seconds / 10;
@@ -134,17 +135,17 @@ const char* SectionName(Section section) {
 }
 
 std::string SectionSummary(const ControllerConfig& c, Section section) {
-    ctlpanel::shell::OptionTexts texts;
-    ctlpanel::shell::FillOptionTexts(texts);
+    controller::settings::OptionTexts texts;
+    controller::settings::FillOptionTexts(texts);
     switch (section) {
         case Section::FeedbackSound:
-            return ctlpanel::shell::LabelText(
-                ctlpanel::shell::FeedbackSoundText(texts, c.FeedbackSound));
+            return controller::settings::LabelText(
+                controller::settings::FeedbackSoundText(texts, c.FeedbackSound));
         case Section::VirtualButton:
-            return ctlpanel::shell::VirtualButtonText(texts, c.ButtonMode, c.RightButtonFunction,
-                                                      c.RightButtonAuto[0]);
+            return controller::settings::VirtualButtonText(
+                texts, c.ButtonMode, c.RightButtonFunction, c.RightButtonAuto[0]);
         case Section::PowerSave:
-            return ctlpanel::shell::PowerDownText(c.PowerDownTime);
+            return controller::settings::PowerDownText(c.PowerDownTime);
         case Section::Calibration:
             return "direction " + DirectionText(c.CalibrationData.CalDirection);
     }
@@ -161,7 +162,8 @@ const std::vector<Setting>& DialogSettings() {
          [](ControllerConfig& c, int v) { c.FeedbackSound = static_cast<std::uint8_t>(v); }},
         {"tone", Section::FeedbackSound,
          [](const std::string& t) {
-             return InRange(t, FeedbackSoundModel::ToneMinimum, FeedbackSoundModel::ToneMaximum);
+             return InRange(t, controller::settings::FeedbackSoundModel::ToneMinimum,
+                            controller::settings::FeedbackSoundModel::ToneMaximum);
          },
          Decimal, "200 to 5000 (a larger value is a lower tone)",
          [](const ControllerConfig& c) { return int{c.FeedbackTone}; },
@@ -169,8 +171,8 @@ const std::vector<Setting>& DialogSettings() {
          32767},
         {"duration", Section::FeedbackSound,
          [](const std::string& t) {
-             return InRange(t, FeedbackSoundModel::DurationMinimum,
-                            FeedbackSoundModel::DurationMaximum);
+             return InRange(t, controller::settings::FeedbackSoundModel::DurationMinimum,
+                            controller::settings::FeedbackSoundModel::DurationMaximum);
          },
          Decimal, "10 to 50", [](const ControllerConfig& c) { return int{c.FeedbackDuration}; },
          [](ControllerConfig& c, int v) { c.FeedbackDuration = static_cast<std::int16_t>(v); },

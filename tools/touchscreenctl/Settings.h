@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ctlpanel/link/ControllerReports.h"
+#include "controller/link/ControllerReports.h"
 
 namespace touchscreenctl {
 
@@ -15,7 +15,7 @@ enum class Section { FeedbackSound, VirtualButton, PowerSave, Calibration };
 const char* SectionName(Section section);
 // The main window's summary line of a section ("direction normal" for the
 // calibration).
-std::string SectionSummary(const ctlpanel::link::ControllerConfig& config, Section section);
+std::string SectionSummary(const controller::link::ControllerConfig& config, Section section);
 
 // One setting as the command line and the settings file name it. Values are
 // written in the dialogs' terms (keywords, seconds) and checked against the
@@ -30,8 +30,8 @@ struct Setting {
     std::string (*Format)(int raw);
     // What Parse accepts, for the message of a mistake.
     const char* Allowed;
-    int (*Get)(const ctlpanel::link::ControllerConfig& config);
-    void (*Put)(ctlpanel::link::ControllerConfig& config, int raw);
+    int (*Get)(const controller::link::ControllerConfig& config);
+    void (*Put)(controller::link::ControllerConfig& config, int raw);
     // What the field can hold at all: a settings file keeps any such value
     // as "raw:N", so a controller's state goes over whole.
     int RawMinimum = 0;

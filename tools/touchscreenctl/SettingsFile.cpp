@@ -48,8 +48,8 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
-std::string FormatSettingsFile(const ctlpanel::link::ControllerConfig& config,
-                               const ctlpanel::link::ConfigReportBuffer& report,
+std::string FormatSettingsFile(const controller::link::ControllerConfig& config,
+                               const controller::link::ConfigReportBuffer& report,
                                const std::string& deviceLine) {
     std::ostringstream file;
     file << "# Touch-screen controller settings, read from " << deviceLine << ".\n"

@@ -4,15 +4,15 @@
 #include <utility>
 #include <vector>
 
-#include "ctlpanel/link/ControllerReports.h"
+#include "controller/link/ControllerReports.h"
 #include "tools/touchscreenctl/Settings.h"
 
 namespace touchscreenctl {
 
 // The settings file: comments after '#', one "name = value" a line, the names
 // and values as `set` takes them, the calibration values too.
-std::string FormatSettingsFile(const ctlpanel::link::ControllerConfig& config,
-                               const ctlpanel::link::ConfigReportBuffer& report,
+std::string FormatSettingsFile(const controller::link::ControllerConfig& config,
+                               const controller::link::ConfigReportBuffer& report,
                                const std::string& deviceLine);
 
 using SettingValues = std::vector<std::pair<const Setting*, int>>;

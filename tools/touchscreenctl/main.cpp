@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/HidBackend.h"
 #include "platform/hid/HidBus.h"
 #include "tools/touchscreenctl/Commands.h"
 

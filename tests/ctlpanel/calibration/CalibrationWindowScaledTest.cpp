@@ -4,12 +4,13 @@
 #include <QLabel>
 #include <memory>
 
-#include "CalibrationFixture.h"
+#include "controller/calibration/CalibrationFixture.h"
 #include "ctlpanel/calibration/DrawingSurface.h"
 #include "ctlpanel/calibration/frmCalibration.h"
 #include "support/QtApplication.h"
 
 using namespace ctlpanel::calibration;
+using namespace controller::calibration;
 
 namespace {
 

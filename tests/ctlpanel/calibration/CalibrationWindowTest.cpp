@@ -8,13 +8,14 @@
 #include <QTimer>
 #include <memory>
 
-#include "CalibrationFixture.h"
-#include "common/NumberText.h"
+#include "common/core/NumberText.h"
+#include "controller/calibration/CalibrationFixture.h"
 #include "ctlpanel/calibration/DrawingSurface.h"
 #include "ctlpanel/calibration/frmCalibration.h"
 #include "support/QtApplication.h"
 
 using namespace ctlpanel::calibration;
+using namespace controller::calibration;
 using Sends = std::vector<std::string>;
 
 namespace {

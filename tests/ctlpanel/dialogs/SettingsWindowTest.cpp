@@ -5,14 +5,14 @@
 #include <functional>
 
 #include "DialogWindowFixture.h"
+#include "controller/settings/SummaryTexts.h"
 #include "ctlpanel/dialogs/frmFeedbackSound.h"
 #include "ctlpanel/dialogs/frmSleepTime.h"
 #include "ctlpanel/dialogs/frmVirtualButton.h"
-#include "ctlpanel/shell/SummaryTexts.h"
 
 using namespace dialog_windows_test;
+using controller::link::ControllerConfig;
 using ctlpanel::dialogs::SettingsWindow;
-using ctlpanel::link::ControllerConfig;
 
 namespace {
 
@@ -187,7 +187,7 @@ TEST_F(SettingsWindowTest, CancelAndEscDropTheChange) {
         }
     }
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(panel->Link.Config, ctlpanel::link::DecodeConfig(panel->Link.ConfigReport));
+    EXPECT_EQ(panel->Link.Config, controller::link::DecodeConfig(panel->Link.ConfigReport));
 }
 
 TEST_F(SettingsWindowTest, ApplySendsOneReportAndSetsTheSummaryLine) {

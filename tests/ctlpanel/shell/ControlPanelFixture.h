@@ -12,14 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "common/MessageBoxes.h"
-#include "ctlpanel/link/frmUsbDevice.h"
-#include "ctlpanel/shell/ControlPanel.h"
+#include "common/core/MessageBoxes.h"
+#include "ctlpanel/context/ControlPanel.h"
+#include "ctlpanel/devices/frmUsbDevice.h"
 #include "ctlpanel/shell/frmMain.h"
 #include "ctlpanel/touchtest/frmTest.h"
 #include "platform/desktop/FakeWindowList.h"
-#include "platform/notify/SimNotifier.h"
 #include "platform/sim/SimBus.h"
+#include "platform/sim/SimNotifier.h"
 #include "support/QtApplication.h"
 #include "support/ReadText.h"
 #include "support/RecordingBoxes.h"
@@ -73,7 +73,7 @@ protected:
 
     void Make(bool previousInstance = false) {
         registry.emplace(platform::registry::RegistryLocations{machineFile, dir.File("user.reg")});
-        panel = std::make_unique<ctlpanel::shell::ControlPanel>(
+        panel = std::make_unique<ctlpanel::ControlPanel>(
             bus, *registry, common::MessageBoxes(std::make_unique<RecordingBoxes>(boxes)), notifier,
             windows, previousInstance);
         main = std::make_unique<ctlpanel::shell::frmMain>(*panel);
@@ -88,7 +88,7 @@ protected:
         return loaded;
     }
 
-    ctlpanel::link::frmUsbDevice& Dialog() { return *main->DeviceDialog(); }
+    ctlpanel::devices::frmUsbDevice& Dialog() { return *main->DeviceDialog(); }
 
     // The device dialog validates the line, as a double-click does.
     void ValidateLine(int line) {
@@ -140,6 +140,6 @@ protected:
     platform::desktop::FakeWindowList windows;
     std::vector<common::BoxRequest> boxes;
     std::optional<platform::registry::Registry> registry;
-    std::unique_ptr<ctlpanel::shell::ControlPanel> panel;
+    std::unique_ptr<ctlpanel::ControlPanel> panel;
     std::unique_ptr<ctlpanel::shell::frmMain> main;
 };

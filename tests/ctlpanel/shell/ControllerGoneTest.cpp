@@ -186,7 +186,7 @@ TEST_F(ControllerGoneTest, AWindowUpWhenTheControllerGoesClosesFirstAndTheDialog
 // Whether the main window may name its controller, as plain logic.
 TEST(ControllerStillInUseTest, AnOpenConnectionToAControllerNotKnownGone) {
     platform::sim::SimBus bus;
-    ctlpanel::link::ControllerLink link(bus);
+    controller::link::ControllerLink link(bus);
     const struct {
         const char* name;
         bool open;

@@ -7,10 +7,10 @@
 #include <cerrno>
 
 #include "ControlPanelFixture.h"
-#include "common/FileExists.h"
-#include "common/WindowPlacement.h"
+#include "common/core/FileExists.h"
+#include "common/windows/WindowPlacement.h"
+#include "controller/settings/SummaryTexts.h"
 #include "ctlpanel/shell/MainWindowRules.h"
-#include "ctlpanel/shell/SummaryTexts.h"
 #include "ctlpanel/touchtest/frmTest.h"
 
 using namespace ctlpanel::shell;
@@ -103,7 +103,7 @@ TEST_F(ControlPanelTest, TheListFollowsTheBusWhileTheDialogIsUp) {
     ASSERT_EQ(Dialog().lstDevices->count(), table.DeviceCount);
     for (int i = 0; i < table.DeviceCount; ++i) {
         EXPECT_EQ(Dialog().lstDevices->item(i)->text().toStdString(),
-                  ctlpanel::link::ListLine(table.Rows[static_cast<std::size_t>(i)]));
+                  controller::link::ListLine(table.Rows[static_cast<std::size_t>(i)]));
     }
     EXPECT_EQ(Dialog().lstDevices->currentRow(), 0);  // the chosen controller, found again
 }

@@ -184,7 +184,7 @@ TEST_F(TouchTestButtonMode, AfterAPullTheModeGoesToTheControllerOpenAgainOrIsRep
             EXPECT_EQ(Sent().back(), ButtonModeWrite(2));
             EXPECT_NE(Link().Connection.ControllerHandle, platform::hid::InvalidHidHandle);
         } else {
-            EXPECT_EQ(ctlpanel::link::LastErrorText(Link()), "Error: 13h");
+            EXPECT_EQ(controller::link::LastErrorText(Link()), "Error: 13h");
         }
         Unplug();
     }

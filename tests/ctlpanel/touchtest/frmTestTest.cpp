@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "TouchTestFixture.h"
-#include "common/CommonContext.h"
+#include "common/windows/CommonContext.h"
 #include "ctlpanel/touchtest/frmTest.h"
 #include "support/QtApplication.h"
 #include "support/RecordingBoxes.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/X11WindowList.h"
+#include "platform/desktop/x11/X11WindowList.h"
 #include "support/Xvfb.h"
 
 using platform::desktop::WindowId;

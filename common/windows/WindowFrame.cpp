@@ -1,0 +1,56 @@
+#include "common/windows/WindowFrame.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+namespace common {
+
+namespace {
+
+// Lives as a child of the window, so a request queued for a window that has
+// gone since is dropped with it.
+class CloseRequestFilter : public QObject {
+public:
+    CloseRequestFilter(QWidget& window, std::function<void()> closeRequested)
+        : QObject(&window), closeRequested_(std::move(closeRequested)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The window manager's requests arrive as spontaneous close events.
+        if (watched != parent() || event->type() != QEvent::Close || !event->spontaneous()) {
+            return false;
+        }
+        event->ignore();
+        if (closeRequested_) {
+            // Queued: the action may well destroy the window whose event this is.
+            QTimer::singleShot(0, this, [this] { closeRequested_(); });
+        }
+        return true;
+    }
+
+private:
+    std::function<void()> closeRequested_;
+};
+
+}  // namespace
+
+void SetWindowFrame(QWidget& window, WindowFrame frame, std::function<void()> closeRequested) {
+    const Qt::WindowType type =
+        window.windowType() == Qt::Widget ? Qt::Window : window.windowType();
+    Qt::WindowFlags flags = type;
+    switch (frame) {
+        case WindowFrame::FixedDialog:
+            // A title and no button: the hints then allow moving the window only.
+            flags |=
+                Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+            break;
+        case WindowFrame::None:
+            flags |= Qt::FramelessWindowHint;
+            break;
+    }
+    flags |= window.windowFlags() & Qt::WindowStaysOnTopHint;
+    window.setWindowFlags(flags);
+    window.installEventFilter(new CloseRequestFilter(window, std::move(closeRequested)));
+}
+
+}  // namespace common

@@ -1,0 +1,91 @@
+// ctlpanel: the touch-screen controller's control panel. It takes no arguments;
+// the backends follow the environment (see the README).
+
+#include <QApplication>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "common/core/MessageBoxes.h"
+#include "common/windows/DoubleClickInterval.h"
+#include "common/windows/QtBoxAnswerer.h"
+#include "ctlpanel/context/ControlPanel.h"
+#include "ctlpanel/shell/DemoPointerTouch.h"
+#include "ctlpanel/shell/frmMain.h"
+#include "platform/backends/HidBackend.h"
+#include "platform/backends/NotifierBackend.h"
+#include "platform/desktop/DesktopMouse.h"
+#include "platform/desktop/InstanceLock.h"
+#include "platform/desktop/LiveDoubleClick.h"
+#include "platform/desktop/x11/X11WindowList.h"
+#include "platform/hid/HidBus.h"
+#include "platform/notify/DeviceNotifier.h"
+#include "platform/registry/Registry.h"
+#include "platform/sim/SimBus.h"
+
+namespace {
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!Set("QT_QPA_PLATFORM") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr,
+                     "ctlpanel: no display to show its windows on.\n"
+                     "Run it in a desktop session, or give it a virtual one:\n"
+                     "  xvfb-run -a ctlpanel          (package xvfb)\n"
+                     "or draw off screen: QT_QPA_PLATFORM=offscreen ctlpanel\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    // Past a file-size limit a write then fails like any other, and the file
+    // it would have replaced stays, instead of the program being killed.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // The program ends when its main window unloads, not when the last window hides.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // The device list's double-click goes by the session's double-click time,
+    // also when it changes while the program runs.
+    platform::desktop::GnomeMouse gnome;
+    platform::desktop::SessionDoubleClick live(
+        platform::desktop::SessionStore(platform::desktop::SessionDoubleClick::DefaultStoreFile()),
+        &gnome);
+    // Followed once the first window shows: the desktop's settings cost the
+    // start several milliseconds, and no double-click can come before.
+    std::unique_ptr<common::DoubleClickTimeFollower> followDoubleClickTime;
+    QTimer::singleShot(0, &app, [&] {
+        followDoubleClickTime =
+            std::make_unique<common::DoubleClickTimeFollower>(live, live.StoreFile());
+    });
+
+    std::string error;
+    auto bus = platform::hid::CreateHidBusFromEnvironment(error);
+    if (!bus) {
+        std::fprintf(stderr, "ctlpanel: %s\n", error.c_str());
+        return 1;
+    }
+    // Without a panel, the pointer touches the simulated controllers.
+    std::unique_ptr<ctlpanel::shell::DemoPointerTouch> pointerTouch;
+    if (auto* sim = dynamic_cast<platform::sim::SimBus*>(bus.get())) {
+        pointerTouch = std::make_unique<ctlpanel::shell::DemoPointerTouch>(*sim);
+        app.installEventFilter(pointerTouch.get());
+    }
+    platform::registry::Registry registry(platform::registry::RegistryLocations::FromEnvironment());
+    platform::desktop::InstanceLock instance(platform::desktop::InstanceLock::DefaultFolder(),
+                                             "ctlpanel");
+    platform::desktop::X11WindowList windows;
+    auto notifier = platform::notify::CreateDeviceNotifier(*bus);
+
+    ctlpanel::ControlPanel panel(*bus, registry, common::MessageBoxesFromEnvironment(), *notifier,
+                                 windows, instance.PreviousInstance());
+    ctlpanel::shell::frmMain main(panel);
+    if (!main.Load()) {
+        return panel.PreviousInstance ? 0 : 1;
+    }
+    return QApplication::exec();
+}
