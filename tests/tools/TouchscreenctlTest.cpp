@@ -473,3 +473,48 @@ TEST_F(Touchscreenctl, EveryCommandHasItsHelp) {
 }
 
 }  // namespace
+
+// A file that holds nothing to import is a mistake the script must see, and
+// every refusal says the system's reason.
+TEST_F(Touchscreenctl, ImportRefusesWhatHoldsNoSettingsAndSaysWhy) {
+    const struct {
+        std::string file;
+        int status;
+        const char* said;
+    } cases[] = {
+        {dir.File("missing.txt"), 1,
+         "missing.txt: cannot read the file: No such file or directory"},
+        {dir.Path(), 1, "cannot read the file: Is a directory"},
+        {Write("empty.txt", ""), 2, "empty.txt: no setting in the file; nothing was written"},
+        {Write("notes.txt", "# only a comment\n\n"), 2, "no setting in the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Result r = Run({"import", c.file});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_TRUE(Sets().empty());
+    }
+}
+
+TEST_F(Touchscreenctl, ImportTakesAFileThatStartsWithAByteOrderMark) {
+    const Result r = Run({"import", Write("bom.txt", "\xEF\xBB\xBFsound = both\n")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(SetCommands(), (std::vector<int>{4}));  // the feedback sound alone
+}
+
+// Output that cannot be written fails the command, whatever it was.
+TEST_F(Touchscreenctl, OutputThatCannotBeWrittenFails) {
+    struct Refusing : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+    };
+    for (const char* command : {"list", "show", "export"}) {
+        SCOPED_TRACE(command);
+        Refusing refusing;
+        std::ostream out(&refusing);
+        std::ostringstream err;
+        EXPECT_EQ(touchscreenctl::Run({command}, bus, out, err), 1);
+        EXPECT_NE(err.str().find("touchscreenctl: cannot write the output"), std::string::npos)
+            << err.str();
+    }
+}

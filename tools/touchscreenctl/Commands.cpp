@@ -1,12 +1,16 @@
 #include "tools/touchscreenctl/Commands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <tuple>
 
 #include "controller/link/ControllerCommands.h"
@@ -15,6 +19,7 @@
 #include "controller/settings/PowerSaveModel.h"
 #include "controller/settings/SummaryTexts.h"
 #include "controller/settings/VirtualButtonModel.h"
+#include "platform/files/ReplaceFile.h"
 #include "tools/touchscreenctl/Controller.h"
 #include "tools/touchscreenctl/Help.h"
 #include "tools/touchscreenctl/Json.h"
@@ -140,6 +145,12 @@ std::string Padded(std::string text, std::size_t width) {
         text.resize(width, ' ');
     }
     return text;
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
 }
 
 int Fail(std::ostream& err, const Failure& f) {
@@ -437,30 +448,41 @@ int Export(const Arguments& a, Controller& controller, std::ostream& out, std::o
         out << text;
         return 0;
     }
-    std::ofstream file(a.Words[0], std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    if (!file) {
-        return Fail(err, {1, a.Words[0] + ": cannot write the file"});
+    // Beside the old file and renamed over it, so that a full disk or a
+    // file size limit leaves the earlier export whole.
+    platform::files::ReplaceOptions options;
+    options.Mode = 0666 & ~CurrentUmask();
+    if (const int error = platform::files::ReplaceFile(a.Words[0], text, options)) {
+        return Fail(err, {1, a.Words[0] + ": cannot write the file: " + std::strerror(error)});
     }
     return 0;
 }
 
-bool ReadFile(const std::string& name, std::string& text) {
-    if (name == "-") {
-        std::ostringstream all;
-        all << std::cin.rdbuf();
-        text = all.str();
-        return true;
+// The whole file, or the errno that stopped the read.
+int ReadFile(const std::string& name, std::string& text) {
+    const bool standardInput = name == "-";
+    const int fd = standardInput ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
     }
-    std::ifstream file(name, std::ios::binary);
-    if (!file) {
-        return false;
+    struct stat status {};
+    int error = ::fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+    char buffer[4096];
+    while (error == 0) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) {
+            break;
+        }
+        if (got < 0) {
+            error = errno == EINTR ? 0 : errno;
+            continue;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
     }
-    std::ostringstream all;
-    all << file.rdbuf();
-    text = all.str();
-    return !file.bad();
+    if (!standardInput) {
+        ::close(fd);
+    }
+    return error;
 }
 
 int Import(const Arguments& a, ControllerLink& link, std::ostream& out, std::ostream& err) {
@@ -469,13 +491,22 @@ int Import(const Arguments& a, ControllerLink& link, std::ostream& out, std::ost
     }
     // The file is checked whole before the controller is touched.
     std::string text;
-    if (!ReadFile(a.Words[0], text)) {
-        return Fail(err, {1, a.Words[0] + ": cannot read the file"});
+    if (const int error = ReadFile(a.Words[0], text)) {
+        return Fail(err, {1, a.Words[0] + ": cannot read the file: " + std::strerror(error)});
+    }
+    // Editors on other systems start a UTF-8 file with a byte-order mark.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
+        text.erase(0, 3);
     }
     SettingValues values;
     std::string error;
     if (!ParseSettingsFile(text, values, error)) {
         return Fail(err, {2, "import: " + a.Words[0] + ": " + error + "; nothing was written"});
+    }
+    // An empty or truncated file is a mistake, not a wish to change nothing.
+    if (values.empty()) {
+        return Fail(err,
+                    {2, "import: " + a.Words[0] + ": no setting in the file; nothing was written"});
     }
     Controller controller(link);
     if (Failure f = controller.Open(a.Device, true)) {
@@ -564,10 +595,8 @@ int Beep(const BeepValues& values, Controller& controller, std::ostream& err) {
     return 0;
 }
 
-}  // namespace
-
-int Run(const std::vector<std::string>& arguments, platform::hid::HidBus& bus, std::ostream& out,
-        std::ostream& err) {
+int RunCommand(const std::vector<std::string>& arguments, platform::hid::HidBus& bus,
+               std::ostream& out, std::ostream& err) {
     Arguments a;
     if (const Failure f = Parse(arguments, a)) {
         return Fail(err, f);
@@ -622,6 +651,22 @@ int Run(const std::vector<std::string>& arguments, platform::hid::HidBus& bus, s
         return Export(a, controller, out, err);
     }
     return Beep(beep, controller, err);
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& arguments, platform::hid::HidBus& bus, std::ostream& out,
+        std::ostream& err) {
+    const int status = RunCommand(arguments, bus, out, err);
+    // A script that redirects the output must not take a full disk for success.
+    errno = 0;
+    out.flush();
+    if (!out) {
+        const int error = errno;
+        return Fail(err, {1, std::string("cannot write the output: ") +
+                                 (error != 0 ? std::strerror(error) : "the stream refused it")});
+    }
+    return status;
 }
 
 }  // namespace touchscreenctl

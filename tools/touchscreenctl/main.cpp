@@ -2,6 +2,7 @@
 // same link layer as the control panel. No display and no installation
 // record are needed; the backend follows TOUCHSCREEN_HID as in the programs.
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "tools/touchscreenctl/Commands.h"
 
 int main(int argc, char** argv) {
+    // Past a file size limit a write is to fail with EFBIG and be reported,
+    // not to end the program with the file half written.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::string error;
     auto bus = platform::hid::CreateHidBusFromEnvironment(error);
