@@ -1,10 +1,5 @@
 #include "platform/desktop/SessionStore.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -14,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/files/LockFile.h"
 #include "platform/files/ReplaceFile.h"
 
 namespace platform::desktop {
@@ -50,16 +46,6 @@ std::vector<std::string> Lines(const std::string& text) {
     }
     return lines;
 }
-
-// Closes the descriptor on every way out.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-};
 
 }  // namespace
 
@@ -100,8 +86,8 @@ bool SessionStore::Write(const std::map<std::string, std::int32_t>& values) {
     fs::create_directories(path.parent_path(), ignored);
 
     // Writers of the same session take turns, so none loses another's change.
-    Descriptor lock{::open((file_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
-    if (lock.fd < 0 || ::flock(lock.fd, LOCK_EX) != 0) {
+    const files::LockFile lock(file_ + ".lock", files::LockOptions{.Mode = 0600});
+    if (!lock.Held()) {
         return false;
     }
     files::RemoveDeadTemporaries(file_);

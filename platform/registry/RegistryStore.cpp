@@ -1,15 +1,15 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <utility>
 
+#include "platform/files/FileDescriptor.h"
+#include "platform/files/LockFile.h"
 #include "platform/files/ReplaceFile.h"
 #include "platform/registry/Registry.h"
 
@@ -29,26 +29,6 @@ long FromErrno(int error) {
             return ERROR_REGISTRY_IO_FAILED;
     }
 }
-
-// Closes on every way out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    int Release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 // A file behind a link is changed where it lives, and the link stays.
 std::string ResolvedPath(const std::string& path) {
@@ -139,7 +119,7 @@ void RegistryStore::Remember(const Identity& identity, long result,
 long RegistryStore::ReadFresh(const std::string& path, std::shared_ptr<const RegistryFile>& file,
                               Identity& identity) {
     // Not blocking, so that a FIFO in the file's place cannot hang the program.
-    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const files::FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.Valid()) {
         if (errno == ENOENT) {
             identity = Identity{};
@@ -227,24 +207,9 @@ long RegistryStore::Update(const std::function<long(RegistryFile& file, bool& wr
         return FromErrno(error.value());
     }
 
-    const std::string lockPath = path + ".lock";
-    int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lockFd < 0) {
-        // Someone else's lock file still locks.
-        const int createError = errno;
-        lockFd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
-        if (lockFd < 0 && errno == ENOENT) {
-            errno = createError;
-        }
-    }
-    FileDescriptor lock(lockFd);
-    if (!lock.Valid()) {
-        return FromErrno(errno);
-    }
-    while (flock(lock.Get(), LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            return FromErrno(errno);
-        }
+    const files::LockFile lock(path + ".lock", files::LockOptions{.ReadOnlyWhenNotOurs = true});
+    if (!lock.Held()) {
+        return FromErrno(lock.Error());
     }
 
     files::RemoveDeadTemporaries(path);

@@ -1,7 +1,6 @@
 #include "platform/sim/SimStateFile.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/files/FileDescriptor.h"
+#include "platform/files/LockFile.h"
 #include "platform/files/ReplaceFile.h"
 #include "platform/sim/SimHexBytes.h"
 
@@ -31,25 +32,9 @@ std::string ErrnoText(const std::string& what, int error) {
     return what + ": " + std::strerror(error);
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 bool ReadWhole(const std::string& path, std::string& text, bool& exists, std::string& error) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    exists = fd.Get() >= 0;
+    const files::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    exists = fd.Valid();
     if (!exists) {
         if (errno == ENOENT) {
             text.clear();
@@ -208,16 +193,10 @@ bool SimStateFile::Read(Entries& entries, std::string& error) const {
 template <typename Change>
 bool SimStateFile::Update(Change change, std::string& error) {
     // The lock is a file of its own: the state file is replaced, not rewritten.
-    Descriptor lock(::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-    if (lock.Get() < 0) {
-        error = ErrnoText("cannot lock it", errno);
+    const files::LockFile lock(path_ + ".lock", files::LockOptions{});
+    if (!lock.Held()) {
+        error = ErrnoText("cannot lock it", lock.Error());
         return false;
-    }
-    while (::flock(lock.Get(), LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            error = ErrnoText("cannot lock it", errno);
-            return false;
-        }
     }
     // Read under the lock: another program's change since our start stays.
     Entries entries;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/desktop/LiveDoubleClick.h"
+#include "support/HeldLock.h"
 #include "support/ReadText.h"
 #include "support/TempDir.h"
 
@@ -91,6 +92,21 @@ TEST_F(SessionStoreTest, DefaultFileFollowsTheSessionVariables) {
         setenv("TOUCHSCREEN_SESSION_DIR", oldSession.c_str(), 1);
     if (runtime != nullptr)
         setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
+}
+
+// Another program of the session is writing; signals while this one waits
+// for its turn must not cost the change.
+TEST_F(SessionStoreTest, AWriterWaitingForItsTurnGoesOnThroughSignals) {
+    std::filesystem::create_directories(dir.Path() / "run");
+    HeldLock other(file + ".lock");
+    ASSERT_TRUE(other.Holding());
+    SessionStore store(file);
+    bool written = false;
+    const Interruptions interruptions =
+        InterruptWhileWaiting(other, [&] { written = store.Write("A", 5); });
+    EXPECT_TRUE(interruptions.WaitedAgain) << "the wait ended at a signal";
+    EXPECT_TRUE(written);
+    EXPECT_EQ(store.Read("A"), 5);
 }
 
 class LiveDoubleClickTest : public SessionStoreTest {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "RegistryFixture.h"
+#include "support/HeldLock.h"
 
 namespace registry_test {
 namespace {
@@ -225,6 +226,20 @@ std::vector<std::string> FolderEntries(const fs::path& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Another program is writing; signals while this one waits for its turn must
+// not cost the change.
+TEST_F(RegistryStore, AWriterWaitingForItsTurnGoesOnThroughSignals) {
+    const HKEY key = Open("SOFTWARE\\Waiting");
+    HeldLock other(MachineFile() + ".lock");
+    ASSERT_TRUE(other.Holding());
+    long result = -1;
+    const Interruptions interruptions =
+        InterruptWhileWaiting(other, [&] { result = Set(key, "x", REG_DWORD, Dword500); });
+    EXPECT_TRUE(interruptions.WaitedAgain) << "the wait ended at a signal";
+    EXPECT_EQ(result, ERROR_SUCCESS);
+    EXPECT_EQ(Get(key, "x").Data, Dword500);
 }
 
 // A writer that has made its temporary file, as every writer names it, and

@@ -16,6 +16,7 @@
 #include "platform/sim/SimControl.h"
 #include "platform/sim/SimScenario.h"
 #include "platform/sim/SimStateFile.h"
+#include "support/HeldLock.h"
 #include "support/ReadText.h"
 #include "support/TempDir.h"
 
@@ -163,6 +164,24 @@ TEST_F(SimStateTest, AWriterWaitsForTheLockAndKeepsWhatTheOtherWrote) {
     EXPECT_EQ(read[14], 5);
     EXPECT_EQ(read[15], 21);
     EXPECT_EQ(read[23], 3);
+}
+
+// Signals while a writer waits for its turn must not cost the change.
+TEST_F(SimStateTest, AWriterWaitingForItsTurnGoesOnThroughSignals) {
+    HeldLock other(State() + ".lock");
+    ASSERT_TRUE(other.Holding());
+    SimStateFile file(State());
+    Report held{};
+    held[15] = 30;
+    bool stored = false;
+    std::string error;
+    const Interruptions interruptions =
+        InterruptWhileWaiting(other, [&] { stored = file.Store("1-1", held, 15, 15, error); });
+    EXPECT_TRUE(interruptions.WaitedAgain) << "the wait ended at a signal";
+    EXPECT_TRUE(stored) << error;
+    SimStateFile::Entries entries;
+    ASSERT_TRUE(file.Read(entries, error)) << error;
+    EXPECT_EQ(entries.at("1-1")[15], 30);
 }
 
 TEST_F(SimStateTest, TwoProgramsWritingDifferentSectionsAtOnceKeepBoth) {
