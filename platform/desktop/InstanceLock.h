@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/files/LockFile.h"
+
 namespace platform::desktop {
 
 // Held for the life of a program so that a second start of the same program
@@ -11,7 +13,6 @@ class InstanceLock {
 public:
     // Takes the lock "<program>.lock" in folder (created when missing).
     InstanceLock(const std::string& folder, const std::string& program);
-    ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
@@ -22,8 +23,8 @@ public:
     static std::string DefaultFolder();
 
 private:
-    int fd_ = -1;
-    bool previous_ = false;
+    files::LockFile lock_;
+    bool previous_;
 };
 
 }  // namespace platform::desktop

@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <vector>
+
+#include "platform/files/FileDescriptor.h"
+#include "platform/files/LockFile.h"
 
 namespace platform::files {
 
@@ -40,15 +42,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool LockExclusive(int fd, bool wait) {
-    while (flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
-        if (errno != EINTR) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 bool IsTemporaryOf(std::string_view name, std::string_view target) {
@@ -70,8 +63,8 @@ int ReplaceFile(const std::string& path, std::string_view bytes, const ReplaceOp
     std::string temporary = (folder / (TemporaryPrefix(fs::path(path).filename().string()) +
                                        std::to_string(getpid()) + "-XXXXXX"))
                                 .string();
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
+    FileDescriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.Valid()) {
         return errno;
     }
     int error = 0;
@@ -82,39 +75,37 @@ int ReplaceFile(const std::string& path, std::string_view bytes, const ReplaceOp
         return ok;
     };
     // Held until the rename: the sign that this writer is still at work.
-    step(LockExclusive(fd, true));
+    step(LockExclusive(fd.Get(), true) == 0);
     struct stat old {};
     const bool existed = stat(path.c_str(), &old) == 0;
     if (error == 0) {
-        step(fchmod(fd, existed ? old.st_mode & 07777 : options.Mode) == 0);
+        step(fchmod(fd.Get(), existed ? old.st_mode & 07777 : options.Mode) == 0);
     }
     if (error == 0 && existed && options.KeepOwner && geteuid() == 0) {
-        step(fchown(fd, old.st_uid, old.st_gid) == 0);
+        step(fchown(fd.Get(), old.st_uid, old.st_gid) == 0);
     }
     if (error == 0) {
-        step(WriteAll(fd, bytes));
+        step(WriteAll(fd.Get(), bytes));
     }
     if (error == 0 && options.Durable) {
-        step(fsync(fd) == 0);
+        step(fsync(fd.Get()) == 0);
     }
     if (error == 0 && written != nullptr) {
-        step(fstat(fd, written) == 0);
+        step(fstat(fd.Get(), written) == 0);
     }
     if (error == 0) {
         step(rename(temporary.c_str(), path.c_str()) == 0);
     }
     if (error != 0) {
         unlink(temporary.c_str());
-        close(fd);
         return error;
     }
-    close(fd);
+    fd.Reset();
     if (options.Durable) {
         // The rename itself must reach the disk too.
-        const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folderFd >= 0) {
-            fsync(folderFd);
-            close(folderFd);
+        const FileDescriptor folderFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folderFd.Valid()) {
+            fsync(folderFd.Get());
         }
     }
     return 0;
@@ -136,16 +127,17 @@ void RemoveDeadTemporaries(const std::string& path) {
     closedir(dir);
     for (const std::string& name : leftovers) {
         const std::string candidate = (folder / name).string();
-        const int fd = open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
+        const FileDescriptor fd(
+            open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!fd.Valid()) {
             continue;
         }
         struct stat status {};
         // A lock that can be had means that no writer holds it any more.
-        if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && LockExclusive(fd, false)) {
+        if (fstat(fd.Get(), &status) == 0 && S_ISREG(status.st_mode) &&
+            LockExclusive(fd.Get(), false) == 0) {
             unlink(candidate.c_str());
         }
-        close(fd);
     }
 }
 
