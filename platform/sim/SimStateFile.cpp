@@ -13,20 +13,13 @@
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/LockFile.h"
 #include "platform/files/ReplaceFile.h"
+#include "platform/files/Trim.h"
 #include "platform/sim/SimHexBytes.h"
 
 namespace platform::sim {
 namespace {
 
 constexpr std::size_t StoredLength = SimController::ReportLength - 2;
-
-std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) {
-        return "";
-    }
-    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
-}
 
 std::string ErrnoText(const std::string& what, int error) {
     return what + ": " + std::strerror(error);
@@ -139,7 +132,7 @@ bool SimStateFile::Parse(const std::string& text, Entries& entries, std::string&
     int lineNumber = 0;
     while (std::getline(in, raw)) {
         ++lineNumber;
-        const std::string line = Trim(raw);
+        const std::string_view line = files::Trim(raw);
         if (line.empty() || line.front() == '#') {
             continue;
         }
@@ -148,15 +141,16 @@ bool SimStateFile::Parse(const std::string& text, Entries& entries, std::string&
             return false;
         };
         const auto eq = line.find('=');
-        if (eq == std::string::npos) {
+        if (eq == std::string_view::npos) {
             return fail("expected <port> = <report bytes 2 to 37 in hexadecimal>");
         }
-        const std::string key = Trim(line.substr(0, eq));
+        const std::string key(files::Trim(line.substr(0, eq)));
         if (key.empty() || key.find_first_of(" \t") != std::string::npos) {
             return fail("expected a port such as 1-1 before =");
         }
         std::vector<std::uint8_t> bytes;
-        if (!ParseHexBytes(Trim(line.substr(eq + 1)), bytes) || bytes.size() != StoredLength) {
+        if (!ParseHexBytes(std::string(files::Trim(line.substr(eq + 1))), bytes) ||
+            bytes.size() != StoredLength) {
             return fail(key + ": expected 36 bytes in hexadecimal (report bytes 2 to 37)");
         }
         SimController::Configuration configuration{};

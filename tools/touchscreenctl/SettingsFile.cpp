@@ -6,9 +6,13 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/files/Trim.h"
+
 namespace touchscreenctl {
 
 namespace {
+
+using platform::files::Trim;
 
 constexpr std::string_view RawPrefix = "raw:";
 
@@ -35,15 +39,6 @@ std::optional<int> ParseFileValue(const Setting& s, const std::string& text) {
         return std::nullopt;
     }
     return raw;
-}
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -82,18 +77,18 @@ bool ParseSettingsFile(const std::string& text, SettingValues& values, std::stri
     std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        const std::string content = Trimmed(line.substr(0, line.find('#')));
+        const std::string_view content = Trim(std::string_view(line).substr(0, line.find('#')));
         if (content.empty()) {
             continue;
         }
         const std::string where = "line " + std::to_string(number) + ": ";
         const auto equals = content.find('=');
-        if (equals == std::string::npos) {
+        if (equals == std::string_view::npos) {
             error = where + "expected NAME = VALUE";
             return false;
         }
-        const std::string name = Trimmed(content.substr(0, equals));
-        const std::string value = Trimmed(content.substr(equals + 1));
+        const std::string name(Trim(content.substr(0, equals)));
+        const std::string value(Trim(content.substr(equals + 1)));
         const Setting* setting = FindSetting(name, true);
         if (setting == nullptr) {
             error = where + "no setting is called \"" + name + "\"";
