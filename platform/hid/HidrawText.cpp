@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/HexDigits.h"
+#include "platform/files/Trim.h"
 
 namespace platform::hid::hidraw {
 namespace {
@@ -81,9 +82,8 @@ std::optional<unsigned> NodeNumber(std::string_view name) {
 }
 
 std::optional<std::uint16_t> ParseHex16(std::string_view text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
-        text.remove_suffix(1);
-    }
+    // sysfs ends the digits with a newline, and trailing spaces are harmless.
+    text = files::TrimRight(text, "\n ");
     const std::optional<std::uint32_t> value = ParseHexDigits(text, 4);
     if (!value) {
         return std::nullopt;

@@ -1,26 +1,13 @@
 #include "platform/registry/RegistryFile.h"
 
+#include "platform/files/Trim.h"
+
 namespace platform::registry {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view TrimLeft(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    return text;
-}
-
-std::string_view TrimRight(std::string_view text) {
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
+using files::TrimLeft;
+using files::TrimRight;
 
 char FoldCase(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -88,7 +75,7 @@ std::optional<RegistryFile> RegistryFile::Parse(std::string_view bytes, std::str
         return line;
     };
     std::size_t i = 0;
-    while (i < lines.size() && TrimLeft(lines[i].Text).empty()) {
+    while (i < lines.size() && TrimLeft(lines[i].Text, RegeditBlanks).empty()) {
         file.leading_.push_back(lineOf(lines[i]));
         ++i;
     }
@@ -97,7 +84,7 @@ std::optional<RegistryFile> RegistryFile::Parse(std::string_view bytes, std::str
         file.leading_.clear();
         return file;
     }
-    if (TrimRight(lines[i].Text) != RegistryFileHeader) {
+    if (TrimRight(lines[i].Text, RegeditBlanks) != RegistryFileHeader) {
         return fail(i + 1, "not a registry file");
     }
     file.hasHeader_ = true;
@@ -110,7 +97,7 @@ std::optional<RegistryFile> RegistryFile::Parse(std::string_view bytes, std::str
 
     for (; i < lines.size(); ++i) {
         const std::string_view line = lines[i].Text;
-        const std::string_view trimmed = TrimLeft(line);
+        const std::string_view trimmed = TrimLeft(line, RegeditBlanks);
         Line entry = lineOf(lines[i]);
         if (trimmed.empty() || trimmed.front() == ';') {
             if (file.sections_.empty()) {
@@ -121,7 +108,7 @@ std::optional<RegistryFile> RegistryFile::Parse(std::string_view bytes, std::str
             continue;
         }
         if (trimmed.front() == '[') {
-            const std::string_view header = TrimRight(trimmed);
+            const std::string_view header = TrimRight(trimmed, RegeditBlanks);
             if (header.size() < 3 || header.back() != ']') {
                 return fail(i + 1, "unclosed key name");
             }
@@ -149,9 +136,9 @@ std::optional<RegistryFile> RegistryFile::Parse(std::string_view bytes, std::str
                 return fail(first + 1, "unreadable value");
             }
             ++i;
-            logical = std::string(TrimRight(logical));
+            logical = std::string(TrimRight(logical, RegeditBlanks));
             logical.pop_back();
-            logical += TrimLeft(lines[i].Text);
+            logical += TrimLeft(lines[i].Text, RegeditBlanks);
             entry.Text += entry.End;
             entry.Text += lines[i].Text;
             entry.End = lines[i].End;
@@ -225,9 +212,9 @@ RegistryFile::Section& RegistryFile::AppendSection(std::string_view keyPath) {
     // Sections stand apart by a blank line, as regedit writes them.
     std::vector<Line>* before = sections_.empty() ? nullptr : &sections_.back().Lines;
     const bool blankBefore =
-        before != nullptr ? !before->empty() && TrimLeft(before->back().Text).empty()
-        : hasHeader_      ? !leading_.empty() && TrimLeft(leading_.back().Text).empty()
-                          : true;
+        before != nullptr ? !before->empty() && TrimLeft(before->back().Text, RegeditBlanks).empty()
+        : hasHeader_ ? !leading_.empty() && TrimLeft(leading_.back().Text, RegeditBlanks).empty()
+                     : true;
     if (!blankBefore) {
         (before != nullptr ? *before : leading_).push_back(NewLine());
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/HexDigits.h"
+#include "platform/files/Trim.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryEncoding.h"
 #include "platform/registry/RegistryFile.h"
@@ -14,26 +15,9 @@ namespace {
 // regedit keeps its lines under 80 columns.
 constexpr std::size_t MaxLineLength = 79;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view TrimRight(std::string_view text) {
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // regedit takes the type words in any letter case.
 bool StartsWithWord(std::string_view text, std::string_view word) {
     return text.size() >= word.size() && EqualsIgnoringCase(text.substr(0, word.size()), word);
-}
-
-void SkipBlanks(std::string_view& text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
 }
 
 // 1 to 8 hex digits, nothing else.
@@ -74,7 +58,7 @@ bool ParseQuoted(std::string_view& text, std::string& out) {
 
 bool ParseHexBytes(std::string_view text, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
-    SkipBlanks(text);
+    text = files::TrimLeft(text, RegeditBlanks);
     while (!text.empty()) {
         std::size_t digits = 0;
         unsigned byte = 0;
@@ -87,7 +71,7 @@ bool ParseHexBytes(std::string_view text, std::vector<std::uint8_t>& bytes) {
         }
         bytes.push_back(static_cast<std::uint8_t>(byte));
         text.remove_prefix(digits);
-        SkipBlanks(text);
+        text = files::TrimLeft(text, RegeditBlanks);
         if (text.empty()) {
             break;
         }
@@ -95,7 +79,7 @@ bool ParseHexBytes(std::string_view text, std::vector<std::uint8_t>& bytes) {
             return false;
         }
         text.remove_prefix(1);
-        SkipBlanks(text);
+        text = files::TrimLeft(text, RegeditBlanks);
     }
     return true;
 }
@@ -161,19 +145,19 @@ bool IsStorableName(std::string_view name) {
 }
 
 ValueLineResult ParseValueLine(std::string_view line, std::string& name, RegistryValue& value) {
-    std::string_view rest = TrimRight(line);
+    std::string_view rest = files::TrimRight(line, RegeditBlanks);
     if (!rest.empty() && rest.front() == '@') {
         name.clear();
         rest.remove_prefix(1);
     } else if (!ParseQuoted(rest, name)) {
         return ValueLineResult::Invalid;
     }
-    SkipBlanks(rest);
+    rest = files::TrimLeft(rest, RegeditBlanks);
     if (rest.empty() || rest.front() != '=') {
         return ValueLineResult::Invalid;
     }
     rest.remove_prefix(1);
-    SkipBlanks(rest);
+    rest = files::TrimLeft(rest, RegeditBlanks);
 
     if (!rest.empty() && rest.front() == '"') {
         std::string text;

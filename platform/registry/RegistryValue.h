@@ -7,6 +7,10 @@
 
 namespace platform::registry {
 
+// Only spaces and tabs are blanks in a registry file: its line ends, CRLF
+// too, are cut off before, and a stray CR is content that a rewrite keeps.
+inline constexpr std::string_view RegeditBlanks = " \t";
+
 struct RegistryValue {
     std::uint32_t Type = 0;
     std::vector<std::uint8_t> Data;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/files/Trim.h"
 #include "platform/sim/PanelWiring.h"
 #include "platform/sim/SimHexBytes.h"
 #include "platform/sim/SimReportLog.h"
@@ -16,16 +17,12 @@
 namespace platform::sim {
 namespace {
 
-std::string Trim(const std::string& s) {
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) {
-        ++b;
-    }
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) {
-        --e;
-    }
-    return s.substr(b, e - b);
+// Any white space of the C locale, form feeds and vertical tabs too, is a
+// blank in a scenario, so that scenarios written with them still read.
+constexpr std::string_view ScenarioBlanks = " \t\n\v\f\r";
+
+std::string Trim(std::string_view text) {
+    return std::string(files::Trim(text, ScenarioBlanks));
 }
 
 // "#" at the start of a line or after a blank starts a comment.

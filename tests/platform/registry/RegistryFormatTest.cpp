@@ -177,6 +177,9 @@ TEST(RegistryFileParse, RefusesWhatItCannotRead) {
         {"bad hex type", header + key + "\"a\"=hex(z):00\n"},
         {"missing continuation", header + key + "\"a\"=hex:00,\\\n"},
         {"unknown line", header + key + "a=b\n"},
+        // Only spaces and tabs are blanks; a CR that is no line end is not.
+        {"stray CR after a value", header + key + "\"a\"=\"b\"\r\r\n"},
+        {"stray CR after the header", "Windows Registry Editor Version 5.00\r\r\n\n" + key},
     };
     for (const auto& [what, text] : cases) {
         EXPECT_FALSE(RegistryFile::Parse(text)) << what;

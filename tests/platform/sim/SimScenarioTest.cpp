@@ -96,6 +96,20 @@ TEST(SimScenarioTest, EveryKeyReachesTheDevice) {
     EXPECT_EQ(d.Faults.ShortGet, std::nullopt);
 }
 
+// Form feeds and vertical tabs count as blanks too, CRLF line ends as well.
+TEST(SimScenarioTest, AnyWhiteSpaceAroundALineOrAValueIsABlank) {
+    const std::string text =
+        "[controller]\f\r\n"
+        "\vport =\t2-3\v\r\n"
+        "product-string = \fKiosk Panel\f\n";
+    SimScenario s;
+    std::string error;
+    ASSERT_TRUE(ParseSimScenario(text, s, error)) << error;
+    ASSERT_EQ(s.Devices.size(), 1u);
+    EXPECT_EQ(s.Devices[0].Port, "2-3");
+    EXPECT_EQ(s.Devices[0].ProductString, "Kiosk Panel");
+}
+
 // The README's example is what users copy; it must parse to what it says.
 TEST(SimScenarioTest, TheDocumentedExampleParses) {
     std::ifstream readme(README_PATH);
