@@ -50,6 +50,7 @@ int ParseBoxAnswer(const std::string& word) {
                  {"abort", box::ResultAbort},   {"retry", box::ResultRetry},
                  {"ignore", box::ResultIgnore}, {"yes", box::ResultYes},
                  {"no", box::ResultNo}};
+    // Qt's trim, not the line trim: an answer may carry any Unicode white space.
     const QString w = QString::fromStdString(word).trimmed();
     for (const auto& known : words) {
         if (w.compare(QLatin1String(known.word), Qt::CaseInsensitive) == 0) {

@@ -140,12 +140,14 @@ TEST(ScriptedBoxes, AreChosenByTheEnvironment) {
     EXPECT_EQ(Lines(file), (std::vector<std::string>{"beep", "box\tTitle\tText\t4112\t1"}));
 }
 
+// Around the word any Unicode white space is a blank: a no-break space, a form feed.
 TEST(ScriptedBoxes, AnswerWords) {
     const struct {
         const char* word;
         int result;
-    } cases[] = {{"OK", 1},     {"ok", 1}, {"Yes", 6},   {" NO ", 7}, {"cancel", 2},
-                 {"Ignore", 5}, {"6", 6},  {"maybe", 0}, {"", 0}};
+    } cases[] = {{"OK", 1},     {"ok", 1},          {"Yes", 6},   {" NO ", 7},
+                 {"cancel", 2}, {"Ignore", 5},      {"6", 6},     {"maybe", 0},
+                 {"", 0},       {"yes\xc2\xa0", 6}, {"\fno\v", 7}};
     for (const auto& c : cases) {
         EXPECT_EQ(common::ParseBoxAnswer(c.word), c.result) << c.word;
     }
