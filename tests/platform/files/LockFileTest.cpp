@@ -36,12 +36,16 @@ int InChild(Body body) {
     return WEXITSTATUS(status);
 }
 
+class LockFileTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    const std::string path = dir.File("store.lock");
+};
+
 }  // namespace
 
 // Another process, of this build or an older one, holds it with plain flock(2).
-TEST(LockFile, AnotherProcessesLockExcludesUntilItsHolderGoes) {
-    TempDir dir;
-    const std::string path = dir.File("store.lock");
+TEST_F(LockFileTest, AnotherProcessesLockExcludesUntilItsHolderGoes) {
     HeldLock other(path);
     ASSERT_TRUE(other.Holding());
     {
@@ -55,9 +59,7 @@ TEST(LockFile, AnotherProcessesLockExcludesUntilItsHolderGoes) {
     EXPECT_EQ(mine.Error(), 0);
 }
 
-TEST(LockFile, ItsLockExcludesAnotherProcessUntilItGoes) {
-    TempDir dir;
-    const std::string path = dir.File("store.lock");
+TEST_F(LockFileTest, ItsLockExcludesAnotherProcessUntilItGoes) {
     const auto othersTry = [&] {
         return InChild([&] {
             const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -73,9 +75,7 @@ TEST(LockFile, ItsLockExcludesAnotherProcessUntilItGoes) {
 }
 
 // The handler has no SA_RESTART, so each signal ends flock(2) with EINTR.
-TEST(LockFile, AWaitGoesOnThroughSignals) {
-    TempDir dir;
-    const std::string path = dir.File("store.lock");
+TEST_F(LockFileTest, AWaitGoesOnThroughSignals) {
     HeldLock other(path);
     ASSERT_TRUE(other.Holding());
     std::optional<LockFile> mine;
@@ -88,15 +88,14 @@ TEST(LockFile, AWaitGoesOnThroughSignals) {
     EXPECT_EQ(mine->Error(), 0) << std::strerror(mine->Error());
 }
 
-TEST(LockFile, AMissingLockFileIsMadeWithTheModeGivenAndAMissingFolderFails) {
-    TempDir dir;
+TEST_F(LockFileTest, AMissingLockFileIsMadeWithTheModeGivenAndAMissingFolderFails) {
     const mode_t mask = umask(022);
     for (const mode_t mode : {mode_t{0600}, mode_t{0644}}) {
-        const std::string path = dir.File("lock-" + std::to_string(mode));
-        const LockFile lock(path, LockOptions{.Mode = mode});
+        const std::string made = dir.File("lock-" + std::to_string(mode));
+        const LockFile lock(made, LockOptions{.Mode = mode});
         EXPECT_TRUE(lock.Held());
         struct stat status {};
-        ASSERT_EQ(stat(path.c_str(), &status), 0);
+        ASSERT_EQ(stat(made.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, mode);
     }
     umask(mask);
@@ -106,13 +105,11 @@ TEST(LockFile, AMissingLockFileIsMadeWithTheModeGivenAndAMissingFolderFails) {
 }
 
 // Run as a plain user in a folder and on a lock file that root owns.
-TEST(LockFile, AnotherUsersLockFileIsLockedReadOnlyOnlyWhenAsked) {
+TEST_F(LockFileTest, AnotherUsersLockFileIsLockedReadOnlyOnlyWhenAsked) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root to act as another user";
     }
-    TempDir dir;
     std::filesystem::permissions(dir.Path(), std::filesystem::perms(0755));
-    const std::string path = dir.File("store.lock");
     std::ofstream(path).put('\0');
     ASSERT_EQ(chmod(path.c_str(), 0644), 0);
     struct Case {
