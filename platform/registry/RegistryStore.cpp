@@ -10,6 +10,7 @@
 
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/LockFile.h"
+#include "platform/files/ReadAll.h"
 #include "platform/files/ReplaceFile.h"
 #include "platform/registry/Registry.h"
 
@@ -77,23 +78,6 @@ long CheckFolderWritable(fs::path folder) {
     return CheckEntryWritable(folder, true);
 }
 
-bool ReadAll(int fd, std::string& text) {
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got == 0) {
-            return true;
-        }
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
 }  // namespace
 
 RegistryStore::Identity RegistryStore::IdentityOf(const struct stat& status) {
@@ -137,7 +121,7 @@ long RegistryStore::ReadFresh(const std::string& path, std::shared_ptr<const Reg
     }
     identity = IdentityOf(status);
     std::string bytes;
-    if (!ReadAll(fd.Get(), bytes)) {
+    if (!files::ReadAll(fd.Get(), bytes)) {
         return FromErrno(errno);
     }
     std::string error;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +11,7 @@
 
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/LockFile.h"
+#include "platform/files/ReadAll.h"
 #include "platform/files/ReplaceFile.h"
 #include "platform/files/Trim.h"
 #include "platform/sim/SimHexBytes.h"
@@ -37,17 +37,9 @@ bool ReadWhole(const std::string& path, std::string& text, bool& exists, std::st
         return false;
     }
     text.clear();
-    char chunk[4096];
-    ssize_t n;
-    while ((n = ::read(fd.Get(), chunk, sizeof chunk)) != 0) {
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error = ErrnoText("cannot read it", errno);
-            return false;
-        }
-        text.append(chunk, static_cast<std::size_t>(n));
+    if (!files::ReadAll(fd.Get(), text)) {
+        error = ErrnoText("cannot read it", errno);
+        return false;
     }
     return true;
 }
