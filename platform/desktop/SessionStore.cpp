@@ -1,15 +1,14 @@
 #include "platform/desktop/SessionStore.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <vector>
 
 #include "platform/files/LockFile.h"
+#include "platform/files/ReadAll.h"
 #include "platform/files/ReplaceFile.h"
 
 namespace platform::desktop {
@@ -17,17 +16,6 @@ namespace platform::desktop {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool ReadWhole(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return errno == ENOENT;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
-}
 
 std::optional<std::int32_t> Number(std::string_view text) {
     std::int32_t value = 0;
@@ -61,7 +49,7 @@ std::string SessionStore::DefaultFile(const std::string& name) {
 
 std::optional<std::int32_t> SessionStore::Read(const std::string& name) const {
     std::string text;
-    if (file_.empty() || !ReadWhole(file_, text)) {
+    if (file_.empty() || files::ReadWholeFile(file_, text) != 0) {
         return std::nullopt;
     }
     const std::string prefix = name + "=";
@@ -92,7 +80,7 @@ bool SessionStore::Write(const std::map<std::string, std::int32_t>& values) {
     }
     files::RemoveDeadTemporaries(file_);
     std::string text;
-    if (!ReadWhole(file_, text)) {
+    if (files::ReadWholeFile(file_, text) != 0) {
         return false;
     }
     std::string merged;

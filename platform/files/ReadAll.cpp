@@ -1,8 +1,11 @@
 #include "platform/files/ReadAll.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/files/FileDescriptor.h"
 
 namespace platform::files {
 
@@ -21,6 +24,15 @@ bool ReadAll(int fd, std::string& text) {
         }
         text.append(buffer, static_cast<std::size_t>(got));
     }
+}
+
+int ReadWholeFile(const std::string& path, std::string& text) {
+    text.clear();
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid()) {
+        return errno == ENOENT ? 0 : errno;
+    }
+    return ReadAll(fd.Get(), text) ? 0 : errno;
 }
 
 }  // namespace platform::files

@@ -8,4 +8,8 @@ namespace platform::files {
 // False on a read error, with errno set and what came before it in text.
 bool ReadAll(int fd, std::string& text);
 
+// The file at path in place of text; a missing file reads as an empty one.
+// Returns 0 or the errno of the open or the read that failed.
+int ReadWholeFile(const std::string& path, std::string& text);
+
 }  // namespace platform::files

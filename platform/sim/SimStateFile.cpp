@@ -1,15 +1,12 @@
 #include "platform/sim/SimStateFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <vector>
 
-#include "platform/files/FileDescriptor.h"
 #include "platform/files/LockFile.h"
 #include "platform/files/ReadAll.h"
 #include "platform/files/ReplaceFile.h"
@@ -23,25 +20,6 @@ constexpr std::size_t StoredLength = SimController::ReportLength - 2;
 
 std::string ErrnoText(const std::string& what, int error) {
     return what + ": " + std::strerror(error);
-}
-
-bool ReadWhole(const std::string& path, std::string& text, bool& exists, std::string& error) {
-    const files::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    exists = fd.Valid();
-    if (!exists) {
-        if (errno == ENOENT) {
-            text.clear();
-            return true;
-        }
-        error = ErrnoText("cannot read it", errno);
-        return false;
-    }
-    text.clear();
-    if (!files::ReadAll(fd.Get(), text)) {
-        error = ErrnoText("cannot read it", errno);
-        return false;
-    }
-    return true;
 }
 
 class FileKeeper : public SettingsKeeper {
@@ -169,8 +147,8 @@ std::string SimStateFile::Serialise(const Entries& entries) {
 
 bool SimStateFile::Read(Entries& entries, std::string& error) const {
     std::string text;
-    bool exists = false;
-    if (!ReadWhole(path_, text, exists, error)) {
+    if (const int failed = files::ReadWholeFile(path_, text); failed != 0) {
+        error = ErrnoText("cannot read it", failed);
         return false;
     }
     return Parse(text, entries, error);

@@ -59,3 +59,25 @@ TEST(ReadAll, AReadErrorIsSaidWithItsErrno) {
     EXPECT_EQ(errno, EISDIR);
     EXPECT_EQ(text, "kept");
 }
+
+TEST(ReadWholeFile, AMissingFileIsEmptyAndAFailedOpenOrReadIsItsErrno) {
+    TempDir dir;
+    std::ofstream(dir.File("file"), std::ios::binary) << std::string("a\0b\n", 4);
+    const struct {
+        const char* what;
+        std::string path;
+        int error;
+        std::string text;
+    } cases[] = {
+        {"a file", dir.File("file"), 0, std::string("a\0b\n", 4)},
+        {"no file", dir.File("missing"), 0, ""},
+        {"a folder", dir.Path().string(), EISDIR, ""},
+        {"below a file", dir.File("file/below"), ENOTDIR, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "what was there before";
+        EXPECT_EQ(platform::files::ReadWholeFile(c.path, text), c.error);
+        EXPECT_EQ(text, c.text);
+    }
+}
