@@ -19,6 +19,8 @@
 #include "controller/settings/PowerSaveModel.h"
 #include "controller/settings/SummaryTexts.h"
 #include "controller/settings/VirtualButtonModel.h"
+#include "platform/files/FileDescriptor.h"
+#include "platform/files/ReadAll.h"
 #include "platform/files/ReplaceFile.h"
 #include "tools/touchscreenctl/Controller.h"
 #include "tools/touchscreenctl/Help.h"
@@ -461,28 +463,20 @@ int Export(const Arguments& a, Controller& controller, std::ostream& out, std::o
 // The whole file, or the errno that stopped the read.
 int ReadFile(const std::string& name, std::string& text) {
     const bool standardInput = name == "-";
-    const int fd = standardInput ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const platform::files::FileDescriptor opened(
+        standardInput ? -1 : ::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    const int fd = standardInput ? STDIN_FILENO : opened.Get();
     if (fd < 0) {
         return errno;
     }
     struct stat status {};
-    int error = ::fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
-    char buffer[4096];
-    while (error == 0) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) {
-            break;
-        }
-        if (got < 0) {
-            error = errno == EINTR ? 0 : errno;
-            continue;
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
+    if (::fstat(fd, &status) != 0) {
+        return errno;
     }
-    if (!standardInput) {
-        ::close(fd);
+    if (S_ISDIR(status.st_mode)) {
+        return EISDIR;
     }
-    return error;
+    return platform::files::ReadAll(fd, text) ? 0 : errno;
 }
 
 int Import(const Arguments& a, ControllerLink& link, std::ostream& out, std::ostream& err) {
