@@ -22,9 +22,9 @@ struct LockOptions {
 };
 
 // An exclusive lock on a file kept for that alone, held for this object's
-// life. Always flock(2) on the same file names, so that programs of an older
-// build and of this one exclude each other; the kernel drops the lock with
-// its holder, so a crash leaves nothing stale.
+// life. Always flock(2), as every build has used, so that programs of an
+// older build and of this one exclude each other on the same lock file; the
+// kernel drops the lock with its holder, so a crash leaves nothing stale.
 class LockFile {
 public:
     // Opens path, creating it when missing, and takes the lock.
