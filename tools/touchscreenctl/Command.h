@@ -70,7 +70,6 @@ struct Context {
     std::ostream& Out;
     std::ostream& Err;
     const Clock& Time;
-    bool Json = false;
 };
 
 // One command: its options, its help, and what it does. The caller prints a

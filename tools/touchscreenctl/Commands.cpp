@@ -181,7 +181,7 @@ int RunCommand(const std::vector<std::string>& arguments, platform::hid::HidBus&
     if (Failure f = command->Check(a)) {
         return Report(f, out, err, json);
     }
-    Context context{bus, out, err, time, a.Json};
+    Context context{bus, out, err, time};
     return Report(command->Run(a, context), out, err, json);
 }
 
