@@ -1,6 +1,7 @@
 #include "controller/link/ControllerDiscovery.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -14,6 +15,31 @@ using platform::hid::HidInterface;
 using platform::hid::InvalidHidHandle;
 using platform::hid::OpenAccess;
 
+namespace {
+
+constexpr std::size_t ProductStringBufferLength = 512;
+
+// The device dialog's reading: the low byte of each unit, read as Latin-1,
+// written as UTF-8.
+std::string LowBytesToUtf8(const std::uint8_t* units, std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i + 1 < length; i += 2) {
+        if (units[i] == 0 && units[i + 1] == 0) {
+            break;
+        }
+        const std::uint8_t c = units[i];
+        if (c < 0x80) {
+            text.push_back(static_cast<char>(c));
+        } else {
+            text.push_back(static_cast<char>(0xc0 | (c >> 6)));
+            text.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
 bool EnumerateControllers(ControllerLink& link, std::string& failureText) {
     std::vector<HidInterface> interfaces;
     if (!link.Bus.EnumerateInterfaces(interfaces)) {
@@ -23,9 +49,16 @@ bool EnumerateControllers(ControllerLink& link, std::string& failureText) {
     }
     DeviceTable& table = link.Devices;
     table.DeviceCount = 0;
+    table.LeftOut = 0;
+    table.Refused.clear();
     for (const HidInterface& interface : interfaces) {
         const HidHandle handle = link.Bus.Open(interface.DevicePath, OpenAccess::Write);
         if (handle == InvalidHidHandle) {
+            const std::uint32_t error = link.Bus.LastError();
+            if ((error == EACCES || error == EPERM) && interface.VendorID == ControllerVendorID &&
+                interface.ProductID == ControllerProductID) {
+                table.Refused.push_back(interface);
+            }
             continue;
         }
         // The release is read for controllers only.
@@ -42,8 +75,15 @@ bool EnumerateControllers(ControllerLink& link, std::string& failureText) {
             row.VendorID = attributes.VendorID;
             row.ProductID = attributes.ProductID;
             row.VersionNumber = attributes.VersionNumber;
-            row.ProductString = ReadProductString(link.Bus, handle);
+            std::array<std::uint8_t, ProductStringBufferLength> units{};
+            link.Bus.GetProductString(handle, units.data(), units.size());
+            row.ProductString = LowBytesToUtf8(units.data(), units.size());
+            row.ProductName = Utf16LeToUtf8(units.data(), units.size());
+            row.Port = interface.Port;
+            row.Interface = interface.Interface;
             ++table.DeviceCount;
+        } else if (ours) {
+            ++table.LeftOut;
         }
         link.Bus.Close(handle);
     }
@@ -136,21 +176,47 @@ bool ReconnectController(ControllerLink& link) {
 }
 
 std::string ReadProductString(platform::hid::HidBus& bus, HidHandle handle) {
-    std::array<std::uint8_t, 512> buffer{};
+    std::array<std::uint8_t, ProductStringBufferLength> buffer{};
     bus.GetProductString(handle, buffer.data(), buffer.size());
+    return LowBytesToUtf8(buffer.data(), buffer.size());
+}
+
+std::string Utf16LeToUtf8(const std::uint8_t* units, std::size_t length) {
     std::string text;
-    for (std::size_t i = 0; i + 1 < buffer.size(); i += 2) {
-        if (buffer[i] == 0 && buffer[i + 1] == 0) {
-            break;
-        }
-        // The low byte, read as Latin-1, written as UTF-8.
-        const std::uint8_t c = buffer[i];
+    const auto put = [&text](char32_t c) {
         if (c < 0x80) {
             text.push_back(static_cast<char>(c));
-        } else {
+        } else if (c < 0x800) {
             text.push_back(static_cast<char>(0xc0 | (c >> 6)));
             text.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+        } else if (c < 0x10000) {
+            text.push_back(static_cast<char>(0xe0 | (c >> 12)));
+            text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+            text.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+        } else {
+            text.push_back(static_cast<char>(0xf0 | (c >> 18)));
+            text.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
+            text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+            text.push_back(static_cast<char>(0x80 | (c & 0x3f)));
         }
+    };
+    const auto unitAt = [units](std::size_t i) -> char32_t {
+        return units[i] | (units[i + 1] << 8);
+    };
+    for (std::size_t i = 0; i + 1 < length; i += 2) {
+        const char32_t unit = unitAt(i);
+        if (unit == 0) {
+            break;
+        }
+        if (unit >= 0xd800 && unit < 0xdc00 && i + 3 < length) {
+            const char32_t low = unitAt(i + 2);
+            if (low >= 0xdc00 && low < 0xe000) {
+                put(0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00));
+                i += 2;
+                continue;
+            }
+        }
+        put(unit >= 0xd800 && unit < 0xe000 ? 0xfffd : unit);
     }
     return text;
 }

@@ -33,6 +33,9 @@ bool ReconnectController(ControllerLink& link);
 // from its low byte as Latin-1, in UTF-8; empty when it cannot be read.
 std::string ReadProductString(platform::hid::HidBus& bus, platform::hid::HidHandle handle);
 
+// NUL-terminated UTF-16LE units as UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16LeToUtf8(const std::uint8_t* units, std::size_t length);
+
 // "Error: " and the bus's last error in upper-case hexadecimal, then "h".
 std::string LastErrorText(const platform::hid::HidBus& bus);
 // The same for the last operation on the controller that failed.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "controller/link/ControllerReports.h"
 #include "platform/hid/HidBus.h"
@@ -19,7 +20,13 @@ struct HidDeviceEntry {
     std::uint16_t VendorID = 0;
     std::uint16_t ProductID = 0;
     std::uint16_t VersionNumber = 0;
+    // As the device dialog shows it: the low byte of each UTF-16 unit.
     std::string ProductString;
+    // The same string descriptor decoded whole, in UTF-8.
+    std::string ProductName;
+    // Where it is plugged in (HidInterface's Port and Interface).
+    std::string Port;
+    int Interface = -1;
 };
 
 struct DeviceTable {
@@ -27,6 +34,11 @@ struct DeviceTable {
     std::array<HidDeviceEntry, Capacity> Rows;
     std::int16_t DeviceCount = 0;
     bool ReselectPending = false;
+    // Controllers the last enumeration found but could not list: those past
+    // the rows' capacity, and those the system would not open for this user
+    // (known as controllers from the listing alone).
+    std::size_t LeftOut = 0;
+    std::vector<platform::hid::HidInterface> Refused;
 };
 
 struct ControllerConnection {

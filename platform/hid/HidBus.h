@@ -18,6 +18,14 @@ inline constexpr HidHandle InvalidHidHandle = -1;
 struct HidInterface {
     std::uint32_t DevInst = 0;
     std::string DevicePath;
+    // Where it is plugged in, as the system names it: the USB port ("1-1",
+    // "3-2.4") and the interface number there; empty and -1 off USB.
+    std::string Port;
+    int Interface = -1;
+    // As the listing tells them without opening the node, so that a node
+    // this user may not open can still be known for what it is; 0 unknown.
+    std::uint16_t VendorID = 0;
+    std::uint16_t ProductID = 0;
 };
 
 struct HidAttributes {

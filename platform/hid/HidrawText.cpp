@@ -81,6 +81,65 @@ std::optional<unsigned> NodeNumber(std::string_view name) {
     return number;
 }
 
+std::optional<HidIds> ParseHidDeviceName(std::string_view name) {
+    const auto first = name.find(':');
+    const auto second = name.find(':', first == std::string_view::npos ? first : first + 1);
+    const auto dot = name.find('.', second == std::string_view::npos ? second : second + 1);
+    if (first == std::string_view::npos || second == std::string_view::npos ||
+        dot == std::string_view::npos || !ParseHexDigits(name.substr(0, first), 8) ||
+        !ParseHexDigits(name.substr(dot + 1), 8)) {
+        return std::nullopt;
+    }
+    const auto vendor = ParseHexDigits(name.substr(first + 1, second - first - 1), 8);
+    const auto product = ParseHexDigits(name.substr(second + 1, dot - second - 1), 8);
+    if (!vendor || !product || *vendor > 0xffff || *product > 0xffff) {
+        return std::nullopt;
+    }
+    return HidIds{static_cast<std::uint16_t>(*vendor), static_cast<std::uint16_t>(*product)};
+}
+
+std::optional<UsbInterfaceName> ParseUsbInterfaceName(std::string_view name) {
+    const auto colon = name.find(':');
+    const auto dot = name.find('.', colon == std::string_view::npos ? colon : colon + 1);
+    if (colon == 0 || colon == std::string_view::npos || dot == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto decimal = [](std::string_view text) -> std::optional<int> {
+        if (text.empty() || text.size() > 3) {
+            return std::nullopt;
+        }
+        int value = 0;
+        for (const char c : text) {
+            if (c < '0' || c > '9') {
+                return std::nullopt;
+            }
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    };
+    // A port is the bus number, a dash, and hub ports joined by dots.
+    const std::string_view port = name.substr(0, colon);
+    const auto dash = port.find('-');
+    if (dash == std::string_view::npos || !decimal(port.substr(0, dash))) {
+        return std::nullopt;
+    }
+    for (std::string_view rest = port.substr(dash + 1);;) {
+        const auto next = rest.find('.');
+        if (!decimal(rest.substr(0, next))) {
+            return std::nullopt;
+        }
+        if (next == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(next + 1);
+    }
+    const auto interface = decimal(name.substr(dot + 1));
+    if (!decimal(name.substr(colon + 1, dot - colon - 1)) || !interface) {
+        return std::nullopt;
+    }
+    return UsbInterfaceName{port, *interface};
+}
+
 std::optional<std::uint16_t> ParseHex16(std::string_view text) {
     // sysfs ends the digits with a newline, and trailing spaces are harmless.
     text = files::TrimRight(text, "\n ");

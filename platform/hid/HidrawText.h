@@ -13,6 +13,22 @@ namespace platform::hid::hidraw {
 // other name.
 std::optional<unsigned> NodeNumber(std::string_view name);
 
+// Vendor and product from a HID device's folder name, which the kernel
+// writes "BBBB:VVVV:PPPP.NNNN"; nothing for any other name.
+struct HidIds {
+    std::uint16_t Vendor = 0;
+    std::uint16_t Product = 0;
+};
+std::optional<HidIds> ParseHidDeviceName(std::string_view name);
+
+// A USB interface folder's name, "<port>:<configuration>.<interface>"
+// ("1-1:1.0", "3-2.4:1.1"); nothing for any other name.
+struct UsbInterfaceName {
+    std::string_view Port;
+    int Interface = 0;
+};
+std::optional<UsbInterfaceName> ParseUsbInterfaceName(std::string_view name);
+
 // A sysfs hex attribute such as bcdDevice ("0100\n").
 std::optional<std::uint16_t> ParseHex16(std::string_view text);
 

@@ -38,6 +38,11 @@ std::string Parent(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string BaseName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // Nodes and attributes are opened so that nothing can block (a FIFO put in
 // their place), leak into a child, or become our controlling terminal.
 constexpr int OpenFlags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
@@ -206,7 +211,22 @@ public:
             }
             // The HID device's own name carries a counter that changes on every
             // plug-in; the interface folder above it is named by the port.
-            found.push_back({devInsts_.NumberFor(Parent(*hidDevice)), Join(roots_.Dev, name)});
+            const std::string interfaceFolder = Parent(*hidDevice);
+            HidInterface interface;
+            interface.DevInst = devInsts_.NumberFor(interfaceFolder);
+            interface.DevicePath = Join(roots_.Dev, name);
+            const std::string interfaceName = BaseName(interfaceFolder);
+            if (const auto usb = hidraw::ParseUsbInterfaceName(interfaceName)) {
+                interface.Port = std::string(usb->Port);
+                interface.Interface = usb->Interface;
+            }
+            // The kernel names the HID device by bus, vendor and product: known
+            // without opening a node this user may not open.
+            if (const auto ids = hidraw::ParseHidDeviceName(BaseName(*hidDevice))) {
+                interface.VendorID = ids->Vendor;
+                interface.ProductID = ids->Product;
+            }
+            found.push_back(std::move(interface));
             listed[found.back().DevicePath] = std::move(node);
         }
         interfaces = std::move(found);

@@ -81,7 +81,9 @@ bool SimBus::EnumerateInterfaces(std::vector<hid::HidInterface>& interfaces) {
     }
     interfaces.clear();
     for (const auto& p : devices_) {
-        interfaces.push_back({devInsts_.NumberFor(p->Device.Location()), PathOf(p->Device)});
+        const SimDevice& d = p->Device;
+        interfaces.push_back({devInsts_.NumberFor(d.Location()), PathOf(d), d.Port, d.Interface,
+                              d.Attributes.VendorID, d.Attributes.ProductID});
     }
     return true;
 }

@@ -311,12 +311,12 @@ TEST_F(Package, UnpackedTouchscreenctlWorksOnTheSimulatedBus) {
     const Ran list = Ctl("list --json");
     ASSERT_EQ(list.status, 0) << list.output;
     const QJsonArray devices =
-        QJsonDocument::fromJson(QByteArray::fromStdString(list.output)).array();
+        QJsonDocument::fromJson(QByteArray::fromStdString(list.output))["devices"].toArray();
     ASSERT_EQ(devices.size(), 1) << list.output;
     EXPECT_EQ(devices[0].toObject()["path"].toString(), "sim:1-1:0");
     const QJsonDocument shown =
         QJsonDocument::fromJson(QByteArray::fromStdString(Ctl("show --json").output));
-    EXPECT_EQ(shown["settings"]["sound"]["summary"].toString(), "Touch Down Only");
+    EXPECT_EQ(shown["sections"]["feedback_sound"]["summary"].toString(), "Touch Down Only");
 
     // One bad value among good ones: nothing reaches the controller.
     fs::remove(log);
@@ -342,7 +342,7 @@ TEST_F(Package, UnpackedTouchscreenctlWorksOnTheSimulatedBus) {
     EXPECT_NE(Ctl("import " + Quoted(file)).output.find("nothing to change"), std::string::npos);
 
     for (const auto& [arguments, status] : std::vector<std::pair<std::string, int>>{
-             {"show -d 9", 1}, {"bogus", 2}, {"set", 2}, {"show --help", 0}}) {
+             {"show -d 9", 3}, {"bogus", 2}, {"set", 2}, {"show --help", 0}}) {
         EXPECT_EQ(Ctl(arguments).status, status) << arguments;
     }
     // A bus with a controller this user may not open.

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <cerrno>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/sim/SimBus.h"
@@ -14,6 +12,7 @@
 
 namespace {
 
+using Json = nlohmann::ordered_json;
 using platform::sim::ReceivedReport;
 using platform::sim::SimBus;
 using platform::sim::SimController;
@@ -163,14 +162,18 @@ TEST_F(Touchscreenctl, ValuesTheDialogsDoNotOfferTravelAsRawNumbers) {
 
     // Beyond what the field holds is still a mistake.
     EXPECT_EQ(Run({"import", Write("big.txt", "sound = raw:256\n")}).status, 2);
-    // set keeps to the dialogs' values.
-    EXPECT_EQ(Run({"set", "sound=raw:0"}).status, 2);
+    EXPECT_EQ(Run({"set", "sound=raw:256"}).status, 2);
+    // set takes every line export writes, raw values too.
+    const Result set = Run({"set", "sound=raw:0", "calibration-direction=raw:9"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(Firmware().CurrentConfiguration()[23], 0);
+    EXPECT_EQ(Firmware().CurrentConfiguration()[14], 9);
 }
 
 TEST_F(Touchscreenctl, DryRunSaysWhatWouldChangeAndWritesNothing) {
     const std::string file = Write("s.txt", "# by hand\ntone = 800\n  sound=both   # loud\n");
     const Result r = Run({"import", file, "--dry-run"});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 4);
     EXPECT_EQ(r.out,
               "would change sound: touch-down -> both\nwould change tone: 1000 -> 800\n"
               "device #1 (sim:1-1:0): dry run, nothing written\n");
@@ -236,6 +239,18 @@ TEST_F(Touchscreenctl, SetChoosesAsTheDialogDoes) {
     ASSERT_EQ(Run({"set", "right-button=on", "toggle-off=1"}).status, 0);
     EXPECT_EQ(Firmware().CurrentConfiguration()[18], 1);
     EXPECT_EQ(Firmware().CurrentConfiguration()[20], 1);
+    // The dialog takes the beep first, while drag-drop shows it, then the mode.
+    ASSERT_EQ(Run({"set", "mode=stream", "beep=off"}).status, 0);
+    EXPECT_EQ(Firmware().CurrentConfiguration()[16], 1);
+    EXPECT_EQ(Firmware().CurrentConfiguration()[21], 0);
+    // Outside drag-drop the automatic mode keeps its own value, as the
+    // dialog leaves it there.
+    ASSERT_EQ(Run({"set", "right-button=off", "auto=on"}).status, 0);
+    EXPECT_EQ(Firmware().CurrentConfiguration()[17], 0);
+    EXPECT_EQ(Firmware().CurrentConfiguration()[18], 1);
+    // Back in drag-drop it follows the right button again.
+    ASSERT_EQ(Run({"set", "mode=drag-drop"}).status, 0);
+    EXPECT_EQ(Firmware().CurrentConfiguration()[18], 0);
 }
 
 // One bad value among good ones: the command names it and writes nothing.
@@ -259,9 +274,9 @@ TEST_F(Touchscreenctl, SetWithOneBadValueWritesNothing) {
         {{"set", "sound"}, "expected NAME=VALUE"},
         {{"set", "sound=both", "sound=silence"}, "sound is given twice"},
         {{"set"}, "nothing to set"},
-        // Values the dialog does not offer in this combination.
-        {{"set", "mode=stream", "beep=off"}, "beep=off is not offered unless mode=drag-drop"},
+        // A value the dialog does not offer in this combination.
         {{"set", "auto=off", "sound=both"}, "auto=off is not offered"},
+        {{"set", "right-button=off", "auto=on"}, "auto=on is not offered"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
@@ -328,34 +343,37 @@ TEST_F(Touchscreenctl, JsonOfListAndShowParses) {
 
     const Result list = Run({"list", "--json"});
     ASSERT_EQ(list.status, 0);
-    QJsonParseError error{};
-    const QJsonDocument devices =
-        QJsonDocument::fromJson(QByteArray::fromStdString(list.out), &error);
-    ASSERT_EQ(error.error, QJsonParseError::NoError) << list.out;
-    ASSERT_EQ(devices.array().size(), 2);
-    const QJsonObject b = devices.array()[1].toObject();
-    EXPECT_EQ(b["product"].toString(), "Panel \"B\"");
-    EXPECT_EQ(b["path"].toString(), "sim:1-3:0");
-    EXPECT_EQ(b["vendor"].toString(), "16FD");
-    EXPECT_EQ(b["version"].toString(), "0100");
-    const int number = b["number"].toInt();
+    const Json devices = Json::parse(list.out);
+    EXPECT_EQ(devices["schema"], 1);
+    ASSERT_EQ(devices["devices"].size(), 2u);
+    const Json& b = devices["devices"][1];
+    EXPECT_EQ(b["product_name"], "Panel \"B\"");
+    EXPECT_EQ(b["path"], "sim:1-3:0");
+    EXPECT_EQ(b["port"], "1-3");
+    EXPECT_EQ(b["interface"], 0);
+    EXPECT_EQ(b["vendor_id"], 0x16fd);
+    EXPECT_EQ(b["product_id"], 0x5453);
+    EXPECT_EQ(b["version"], 0x0100);
+    EXPECT_EQ(devices["refused"], 0);
+    EXPECT_EQ(devices["left_out"], 0);
+    const int number = b["number"];
 
     const Result show = Run({"show", "-d", std::to_string(number), "--json"});
     ASSERT_EQ(show.status, 0) << show.err;
-    const QJsonDocument settings =
-        QJsonDocument::fromJson(QByteArray::fromStdString(show.out), &error);
-    ASSERT_EQ(error.error, QJsonParseError::NoError) << show.out;
-    const QJsonObject s = settings["settings"].toObject();
-    EXPECT_EQ(s["sound"]["raw"].toInt(), 3);
-    EXPECT_EQ(s["sound"]["value"].toString(), "lift-off");
-    EXPECT_EQ(s["sound"]["summary"].toString(), "Lift Off Only");
-    EXPECT_EQ(s["mode"]["summary"].toString(), "Lift Off Mode, RBF Disable");
-    EXPECT_EQ(s["power-down"]["value"].toString(), "120");
-    EXPECT_EQ(s["toggle-on"]["value"].toString(), "5");
-    const QJsonObject cal = settings["calibration"].toObject();
-    EXPECT_EQ(cal["left"].toInt(), 48);
-    EXPECT_EQ(cal["direction"].toInt(), 5);
-    EXPECT_EQ(cal["direction_text"].toString(), "X and Y exchanged, X reversed");
+    const Json settings = Json::parse(show.out);
+    EXPECT_EQ(settings["device"], b) << "one device object everywhere";
+    const Json& sound = settings["sections"]["feedback_sound"];
+    EXPECT_EQ(sound["settings"]["sound"]["raw"], 3);
+    EXPECT_EQ(sound["settings"]["sound"]["value"], "lift-off");
+    EXPECT_EQ(sound["summary"], "Lift Off Only");
+    EXPECT_EQ(settings["sections"]["virtual_button"]["summary"], "Lift Off Mode, RBF Disable");
+    EXPECT_EQ(settings["sections"]["power_save"]["settings"]["power_down"]["value"], 120);
+    EXPECT_EQ(settings["sections"]["virtual_button"]["settings"]["toggle_on"]["value"], 5);
+    EXPECT_EQ(settings["sections"]["virtual_button"]["settings"]["toggle_off"]["value"], 0.5);
+    const Json& cal = settings["sections"]["calibration"];
+    EXPECT_EQ(cal["settings"]["calibration_left"]["raw"], 48);
+    EXPECT_EQ(cal["settings"]["calibration_direction"]["value"], 5);
+    EXPECT_EQ(cal["summary"], "direction X and Y exchanged, X reversed");
 
     const Result empty = [&] {
         SimBus nothing;
@@ -364,7 +382,7 @@ TEST_F(Touchscreenctl, JsonOfListAndShowParses) {
                       err.str()};
     }();
     EXPECT_EQ(empty.status, 0);
-    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(empty.out)).array().size(), 0);
+    EXPECT_EQ(Json::parse(empty.out)["devices"].size(), 0u);
 }
 
 TEST_F(Touchscreenctl, ShowNamesEverySettingWithItsRawValueAndSummary) {
@@ -424,13 +442,13 @@ TEST_F(Touchscreenctl, FailuresAndMistakesHaveTheirExitStatus) {
         {{}, {"beep", "--tone"}, 2, "--tone needs a value"},
         {{}, {"export", "a", "b"}, 2, "one FILE at most"},
         {{}, {"import"}, 2, "one FILE is needed"},
-        {{}, {"show", "-d", "7"}, 1, "no device #7"},
+        {{}, {"show", "-d", "7"}, 3, "no device #7"},
         {{failing}, {"set", "sound=both"}, 2, "2 controllers are connected: choose one with -d"},
         {{failing},
          {"show", "-d", "2"},
          1,
          "device #2 (sim:2-2:0): cannot read the configuration: Broken pipe (Error: 20h)"},
-        {{refused}, {"list"}, 0, "1 more HID device(s) could not be opened (permission denied)"},
+        {{refused}, {"list"}, 0, "1 more controller(s) could not be opened (permission denied)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);

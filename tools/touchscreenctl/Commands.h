@@ -5,12 +5,16 @@
 #include <vector>
 
 #include "platform/hid/HidBus.h"
+#include "tools/touchscreenctl/Command.h"
 
 namespace touchscreenctl {
 
 // One run of the command line (arguments without the program's name) on a
-// bus; returns the exit status: 0 done, 1 failed, 2 wrong command line.
+// bus; returns the exit status (status::Done ... status::WouldChange).
 int Run(const std::vector<std::string>& arguments, platform::hid::HidBus& bus, std::ostream& out,
         std::ostream& err);
+// The same with the clock --wait goes by.
+int Run(const std::vector<std::string>& arguments, platform::hid::HidBus& bus, std::ostream& out,
+        std::ostream& err, const Clock& time);
 
 }  // namespace touchscreenctl

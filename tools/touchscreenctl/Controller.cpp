@@ -1,11 +1,13 @@
 #include "tools/touchscreenctl/Controller.h"
 
-#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "controller/link/ControllerCommands.h"
 #include "controller/link/ControllerDiscovery.h"
+#include "tools/touchscreenctl/Output.h"
 
 namespace touchscreenctl {
 
@@ -13,30 +15,130 @@ namespace {
 
 using namespace controller::link;
 using platform::hid::HidInterface;
-using platform::hid::InvalidHidHandle;
-using platform::hid::OpenAccess;
+
+constexpr std::chrono::milliseconds PollInterval{200};
+// A path taken over between the listing and the open is looked up again at
+// once, a few times, before the command gives up.
+constexpr int ReplacedTries = 3;
 
 bool IsPermission(std::uint32_t error) {
     return error == EACCES || error == EPERM;
 }
 
-}  // namespace
+bool IsGone(std::uint32_t error) {
+    return error == ENOENT || error == ENODEV || error == ENXIO;
+}
 
-int RefusedInterfaces(platform::hid::HidBus& bus) {
-    std::vector<HidInterface> interfaces;
-    if (!bus.EnumerateInterfaces(interfaces)) {
-        return 0;
+std::optional<unsigned> Decimal(const std::string& text) {
+    if (text.empty() || text.size() > 9) {
+        return std::nullopt;
     }
-    int refused = 0;
-    for (const HidInterface& interface : interfaces) {
-        const auto handle = bus.Open(interface.DevicePath, OpenAccess::Write);
-        if (handle == InvalidHidHandle) {
-            refused += IsPermission(bus.LastError()) ? 1 : 0;
-        } else {
-            bus.Close(handle);
+    unsigned value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    return value;
+}
+
+// A USB port as the system names it: the bus, a dash, hub ports joined by dots.
+bool IsPort(const std::string& text) {
+    const auto dash = text.find('-');
+    if (dash == std::string::npos || !Decimal(text.substr(0, dash))) {
+        return false;
+    }
+    std::string rest = text.substr(dash + 1);
+    for (std::size_t dot; (dot = rest.find('.')) != std::string::npos; rest.erase(0, dot + 1)) {
+        if (!Decimal(rest.substr(0, dot))) {
+            return false;
         }
     }
-    return refused;
+    return Decimal(rest).has_value();
+}
+
+std::optional<std::string> Resolved(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(resolved);
+}
+
+// The same node, by its name or through a link to it (a udev symlink).
+bool SamePath(const std::string& given, const std::string& listed) {
+    if (given == listed) {
+        return true;
+    }
+    const auto a = Resolved(given);
+    return a && a == Resolved(listed);
+}
+
+template <typename Entry>
+bool Names(const Address& address, const Entry& entry) {
+    switch (address.Of) {
+        case Address::Kind::Number:
+            return entry.DevInst == address.Number;
+        case Address::Kind::Port:
+            return entry.Port == address.Port &&
+                   (address.Interface < 0 || entry.Interface == address.Interface);
+        case Address::Kind::Path:
+            return SamePath(address.Text, entry.DevicePath);
+    }
+    return false;
+}
+
+std::string Described(const Address& address) {
+    switch (address.Of) {
+        case Address::Kind::Number:
+            return "device #" + std::to_string(address.Number);
+        case Address::Kind::Port:
+            return "port " + address.Text;
+        case Address::Kind::Path:
+            return Printable(address.Text);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<Address> ParseAddress(const std::string& text) {
+    Address address;
+    address.Text = text;
+    if (const auto number = Decimal(text)) {
+        if (*number == 0) {
+            return std::nullopt;
+        }
+        address.Of = Address::Kind::Number;
+        address.Number = *number;
+        return address;
+    }
+    if (text.find('/') != std::string::npos || text.starts_with("sim:")) {
+        address.Of = Address::Kind::Path;
+        return address;
+    }
+    const auto colon = text.find(':');
+    address.Port = text.substr(0, colon);
+    if (!IsPort(address.Port)) {
+        return std::nullopt;
+    }
+    if (colon != std::string::npos) {
+        const auto interface = Decimal(text.substr(colon + 1));
+        if (!interface || *interface > 255) {
+            return std::nullopt;
+        }
+        address.Interface = static_cast<int>(*interface);
+    }
+    address.Of = Address::Kind::Port;
+    return address;
+}
+
+std::string PortText(const std::string& port, int interface) {
+    if (port.empty()) {
+        return "?";
+    }
+    return Printable(port) + (interface >= 0 ? ":" + std::to_string(interface) : "");
 }
 
 Controller::~Controller() {
@@ -46,57 +148,154 @@ Controller::~Controller() {
 Failure Controller::Enumerate() {
     std::string text;
     if (!EnumerateControllers(link_, text)) {
-        return {1, "cannot list the HID devices: " + text};
-    }
-    if (link_.Devices.DeviceCount > 0) {
-        return {};
-    }
-    const int refused = RefusedInterfaces(link_.Bus);
-    if (refused > 0) {
-        return {1, "no touch-screen controller found; " + std::to_string(refused) +
-                       " HID device(s) could not be opened (permission denied): " + UdevHint};
-    }
-    Failure none{1, "no touch-screen controller found (USB 16FD:5453)"};
-    none.NoneFound = true;
-    return none;
-}
-
-Failure Controller::Open(std::uint32_t number, bool forWriting) {
-    if (Failure f = Enumerate()) {
-        return f;
-    }
-    const DeviceTable& table = link_.Devices;
-    std::int16_t index = -1;
-    if (number == 0) {
-        if (forWriting && table.DeviceCount > 1) {
-            return {2, std::to_string(table.DeviceCount) +
-                           " controllers are connected: choose one with -d N (see "
-                           "touchscreenctl list)"};
-        }
-        index = 0;
-    } else {
-        for (std::int16_t i = 0; i < table.DeviceCount; ++i) {
-            if (table.Rows[static_cast<std::size_t>(i)].DevInst == number) {
-                index = i;
-            }
-        }
-        if (index < 0) {
-            return {1, "no device #" + std::to_string(number) + " (see touchscreenctl list)"};
-        }
-    }
-    link_.Connection.SelectedIndex = index;
-    link_.Connection.SelectedDevInst = table.Rows[static_cast<std::size_t>(index)].DevInst;
-    if (!OpenController(link_)) {
-        Failure f = Failed("cannot open");
-        if (IsPermission(link_.LastError)) {
-            f.Message += ": " + std::string(UdevHint);
-        }
-        return f;
-    }
-    if (!ReadConfig(link_)) {
-        return Failed("cannot read the configuration");
+        return {status::Failed, "cannot list the HID devices: " + text};
     }
     return {};
+}
+
+std::int16_t Controller::Choose(const std::optional<Address>& address, bool forWriting,
+                                Attempt& attempt, Failure& failure) const {
+    const DeviceTable& table = link_.Devices;
+    const auto refused = [&](const std::string& what) {
+        attempt = Attempt::Refused;
+        failure = {status::Failed,
+                   what + " could not be opened (permission denied): " + std::string(UdevHint)};
+        return std::int16_t{-1};
+    };
+    if (!address) {
+        if (table.DeviceCount == 0) {
+            if (!table.Refused.empty()) {
+                return refused("no touch-screen controller found; " +
+                               std::to_string(table.Refused.size()) + " controller(s)");
+            }
+            attempt = Attempt::Absent;
+            failure = {status::NoController, "no touch-screen controller found (USB 16FD:5453)"};
+            return -1;
+        }
+        if (forWriting && table.DeviceCount > 1) {
+            attempt = Attempt::Final;
+            failure = {status::Usage, std::to_string(table.DeviceCount) +
+                                          " controllers are connected: choose one with -d (see "
+                                          "touchscreenctl list)"};
+            return -1;
+        }
+        return 0;
+    }
+    std::vector<std::int16_t> matches;
+    for (std::int16_t i = 0; i < table.DeviceCount; ++i) {
+        if (Names(*address, table.Rows[static_cast<std::size_t>(i)])) {
+            matches.push_back(i);
+        }
+    }
+    if (matches.size() > 1) {
+        std::string choices;
+        for (const std::int16_t i : matches) {
+            const HidDeviceEntry& row = table.Rows[static_cast<std::size_t>(i)];
+            choices += (choices.empty() ? "" : ", ") + PortText(row.Port, row.Interface);
+        }
+        attempt = Attempt::Final;
+        failure = {status::Usage, Described(*address) + " has " + std::to_string(matches.size()) +
+                                      " controller interfaces: choose one of " + choices};
+        return -1;
+    }
+    if (matches.empty()) {
+        for (const HidInterface& interface : table.Refused) {
+            if (Names(*address, interface)) {
+                return refused("the controller at " + Described(*address));
+            }
+        }
+        attempt = Attempt::Absent;
+        failure = {
+            status::NoController,
+            address->Of == Address::Kind::Number
+                ? "no device #" + std::to_string(address->Number) + " (see touchscreenctl list)"
+                : "no touch-screen controller at " + Described(*address) +
+                      " (see touchscreenctl list)"};
+        return -1;
+    }
+    return matches[0];
+}
+
+bool Controller::StillListedAtItsPath() {
+    std::vector<HidInterface> interfaces;
+    if (!link_.Bus.EnumerateInterfaces(interfaces)) {
+        return false;
+    }
+    for (const HidInterface& interface : interfaces) {
+        if (interface.DevicePath == link_.Connection.OpenPath) {
+            return interface.DevInst == link_.Connection.OpenDevInst;
+        }
+    }
+    return false;
+}
+
+Controller::Attempt Controller::TryOpen(const std::optional<Address>& address, bool forWriting,
+                                        Failure& failure) {
+    if ((failure = Enumerate())) {
+        return Attempt::Final;
+    }
+    Attempt attempt = Attempt::Opened;
+    const std::int16_t index = Choose(address, forWriting, attempt, failure);
+    if (index < 0) {
+        return attempt;
+    }
+    link_.Connection.SelectedIndex = index;
+    link_.Connection.SelectedDevInst = Row().DevInst;
+    if (!OpenController(link_)) {
+        failure = Failed("cannot open");
+        if (IsPermission(link_.LastError)) {
+            failure.Message += ": " + std::string(UdevHint);
+            return Attempt::Refused;
+        }
+        return IsGone(link_.LastError) ? Attempt::Replaced : Attempt::Final;
+    }
+    // A node's name is given to the next device plugged in once its own
+    // has gone: the handle must be the device that was listed there. Had it
+    // gone after the open, the handle would answer nothing at all.
+    if (!StillListedAtItsPath()) {
+        failure = {status::NoController, Name() + " was replaced while it was being opened"};
+        CloseController(link_);
+        return Attempt::Replaced;
+    }
+    if (!ReadConfig(link_)) {
+        failure = Failed("cannot read the configuration");
+        return IsGone(link_.LastError) ? Attempt::Replaced : Attempt::Final;
+    }
+    return Attempt::Opened;
+}
+
+Failure Controller::Open(const std::optional<Address>& address, bool forWriting,
+                         std::optional<std::chrono::milliseconds> wait) {
+    const auto deadline = time_.Now() + wait.value_or(std::chrono::milliseconds(0));
+    int replaced = 0;
+    for (;;) {
+        Failure failure;
+        const Attempt attempt = TryOpen(address, forWriting, failure);
+        if (attempt == Attempt::Opened) {
+            return {};
+        }
+        CloseController(link_);
+        if (attempt == Attempt::Final) {
+            return failure;
+        }
+        if (attempt == Attempt::Replaced && ++replaced < ReplacedTries) {
+            continue;
+        }
+        const auto now = time_.Now();
+        if (!wait || now >= deadline) {
+            if (wait) {
+                failure.Message += " (waited " + SecondsText(*wait) + ")";
+            }
+            return failure;
+        }
+        replaced = 0;
+        time_.Sleep(std::min(
+            PollInterval, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now)));
+    }
+}
+
+const HidDeviceEntry& Controller::Row() const {
+    return link_.Devices.Rows[static_cast<std::size_t>(link_.Connection.SelectedIndex)];
 }
 
 std::string Controller::Name() const {
@@ -104,8 +303,7 @@ std::string Controller::Name() const {
     if (index < 0 || index >= link_.Devices.DeviceCount) {
         return "no device";
     }
-    const HidDeviceEntry& row = link_.Devices.Rows[static_cast<std::size_t>(index)];
-    return "device #" + std::to_string(row.DevInst) + " (" + row.DevicePath + ")";
+    return "device #" + std::to_string(Row().DevInst) + " (" + Printable(Row().DevicePath) + ")";
 }
 
 std::string Controller::Reason() const {
@@ -114,7 +312,7 @@ std::string Controller::Reason() const {
 }
 
 Failure Controller::Failed(const std::string& what) const {
-    return {1, Name() + ": " + what + ": " + Reason()};
+    return {status::Failed, Name() + ": " + what + ": " + Reason()};
 }
 
 Failure Controller::ReadBack() {

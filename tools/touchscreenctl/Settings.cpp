@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <string_view>
 
 #include "controller/settings/FeedbackSoundModel.h"
 #include "controller/settings/PowerSaveModel.h"
@@ -246,6 +247,63 @@ const Setting* FindSetting(const std::string& name, bool withCalibration) {
         }
     }
     return nullptr;
+}
+
+std::optional<GivenValue> ParseValue(const Setting& setting, const std::string& text) {
+    constexpr std::string_view RawPrefix = "raw:";
+    if (!text.starts_with(RawPrefix)) {
+        const std::optional<int> raw = setting.Parse(text);
+        return raw ? std::optional<GivenValue>({*raw, false}) : std::nullopt;
+    }
+    const std::optional<int> raw = Number(text.substr(RawPrefix.size()));
+    if (!raw || *raw < setting.RawMinimum || *raw > setting.RawMaximum) {
+        return std::nullopt;
+    }
+    return GivenValue{*raw, true};
+}
+
+bool AddGiven(const std::string& name, const std::string& value, const std::string& where,
+              GivenSettings& values, std::string& error) {
+    const Setting* setting = FindSetting(name, true);
+    if (setting == nullptr) {
+        error = where + "no setting is called \"" + name + "\"";
+        return false;
+    }
+    for (const GivenSetting& seen : values) {
+        if (seen.Of == setting) {
+            error = where + name + " is given twice";
+            return false;
+        }
+    }
+    const std::optional<GivenValue> parsed = ParseValue(*setting, value);
+    if (!parsed) {
+        error = where + name + ": \"" + value +
+                "\" is not allowed; allowed: " + AllowedValues(*setting);
+        return false;
+    }
+    values.push_back({setting, *parsed, where});
+    return true;
+}
+
+std::string AllowedValues(const Setting& setting) {
+    return std::string(setting.Allowed) + ", or raw:" + std::to_string(setting.RawMinimum) +
+           " to raw:" + std::to_string(setting.RawMaximum);
+}
+
+std::optional<std::string> OfferedText(const Setting& setting, const ControllerConfig& config) {
+    const int raw = setting.Get(config);
+    std::string text = setting.Format(raw);
+    if (setting.Parse(text) != raw) {
+        return std::nullopt;
+    }
+    // In drag-drop mode the dialog makes the automatic mode follow the right
+    // button; another value there is none it could have set.
+    if (std::string_view(setting.Name) == "auto" &&
+        config.ButtonMode == VirtualButtonModel::DragDropMode && config.RightButtonFunction <= 1 &&
+        config.RightButtonAuto[0] != config.RightButtonFunction) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 std::string DirectionText(int direction) {

@@ -46,6 +46,34 @@ const std::vector<Setting>& CalibrationSettings();
 // Either list; null for a name that is neither.
 const Setting* FindSetting(const std::string& name, bool withCalibration);
 
+// A value as `set` and the settings file take it: one the dialogs offer, or
+// "raw:N", the number as the controller stores it (anything the field holds).
+struct GivenValue {
+    int Raw = 0;
+    bool RawForm = false;
+};
+std::optional<GivenValue> ParseValue(const Setting& setting, const std::string& text);
+// One setting given a value, on the command line or in a settings file.
+struct GivenSetting {
+    const Setting* Of = nullptr;
+    GivenValue Value;
+    std::string Where;  // "line 3: " in a file, empty on the command line
+};
+using GivenSettings = std::vector<GivenSetting>;
+// Checks name and value and adds them; false, with the mistake in error
+// (after where), for an unknown name, a value not allowed, or a name given
+// twice.
+bool AddGiven(const std::string& name, const std::string& value, const std::string& where,
+              GivenSettings& values, std::string& error);
+
+// What ParseValue accepts, for the message of a mistake.
+std::string AllowedValues(const Setting& setting);
+
+// The value the way the dialogs would show it in this configuration; for a
+// value they do not offer there, nothing.
+std::optional<std::string> OfferedText(const Setting& setting,
+                                       const controller::link::ControllerConfig& config);
+
 // "normal", or the changes from it: "X and Y exchanged, X reversed".
 std::string DirectionText(int direction);
 

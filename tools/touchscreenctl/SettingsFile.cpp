@@ -14,31 +14,13 @@ namespace {
 
 using platform::files::Trim;
 
-constexpr std::string_view RawPrefix = "raw:";
-
 // The value as `set` takes it, or the number the controller holds when no
-// value of the dialogs stands for it.
-std::string FileValue(const Setting& s, int raw) {
-    const std::string text = s.Format(raw);
-    if (s.Parse(text) == raw) {
-        return text;
+// value of the dialogs stands for it here.
+std::string FileValue(const Setting& s, const controller::link::ControllerConfig& config) {
+    if (const std::optional<std::string> text = OfferedText(s, config)) {
+        return *text;
     }
-    return std::string(RawPrefix) + std::to_string(raw) + "  # not a value the dialogs offer";
-}
-
-std::optional<int> ParseFileValue(const Setting& s, const std::string& text) {
-    if (!text.starts_with(RawPrefix)) {
-        return s.Parse(text);
-    }
-    const std::string number = text.substr(RawPrefix.size());
-    int raw = 0;
-    const char* end = number.data() + number.size();
-    const auto [at, error] = std::from_chars(number.data(), end, raw);
-    if (number.empty() || error != std::errc() || at != end || raw < s.RawMinimum ||
-        raw > s.RawMaximum) {
-        return std::nullopt;
-    }
-    return raw;
+    return "raw:" + std::to_string(s.Get(config)) + "  # not a value the dialogs offer";
 }
 
 }  // namespace
@@ -50,7 +32,8 @@ std::string FormatSettingsFile(const controller::link::ControllerConfig& config,
     file << "# Touch-screen controller settings, read from " << deviceLine << ".\n"
          << "# One setting a line, as `touchscreenctl set` takes them; load them with\n"
          << "# `touchscreenctl import FILE`. Lines may be removed: import leaves those\n"
-         << "# settings as the controller has them.\n"
+         << "# settings as the controller has them (in drag-drop mode auto follows\n"
+         << "# right-button, as in the dialog).\n"
          << "#\n# The configuration report as read (the controller's own bytes are not\n"
          << "# settings and are never written):\n#";
     for (std::size_t i = 0; i < report.size(); ++i) {
@@ -66,13 +49,13 @@ std::string FormatSettingsFile(const controller::link::ControllerConfig& config,
                 section = s.Of;
                 file << "\n# " << SectionName(s.Of) << ": " << SectionSummary(config, s.Of) << "\n";
             }
-            file << s.Name << " = " << FileValue(s, s.Get(config)) << "\n";
+            file << s.Name << " = " << FileValue(s, config) << "\n";
         }
     }
     return file.str();
 }
 
-bool ParseSettingsFile(const std::string& text, SettingValues& values, std::string& error) {
+bool ParseSettingsFile(const std::string& text, GivenSettings& values, std::string& error) {
     values.clear();
     std::istringstream in(text);
     std::string line;
@@ -89,26 +72,9 @@ bool ParseSettingsFile(const std::string& text, SettingValues& values, std::stri
         }
         const std::string name(Trim(content.substr(0, equals)));
         const std::string value(Trim(content.substr(equals + 1)));
-        const Setting* setting = FindSetting(name, true);
-        if (setting == nullptr) {
-            error = where + "no setting is called \"" + name + "\"";
+        if (!AddGiven(name, value, where, values, error)) {
             return false;
         }
-        for (const auto& [seen, unused] : values) {
-            if (seen == setting) {
-                error = where + name + " is given twice";
-                return false;
-            }
-        }
-        const std::optional<int> raw = ParseFileValue(*setting, value);
-        if (!raw) {
-            error = where + name + ": \"" + value +
-                    "\" is not allowed; allowed: " + setting->Allowed +
-                    ", or raw:" + std::to_string(setting->RawMinimum) +
-                    " to raw:" + std::to_string(setting->RawMaximum);
-            return false;
-        }
-        values.emplace_back(setting, *raw);
     }
     return true;
 }

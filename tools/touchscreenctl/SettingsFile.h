@@ -1,8 +1,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "controller/link/ControllerReports.h"
 #include "tools/touchscreenctl/Settings.h"
@@ -15,9 +13,7 @@ std::string FormatSettingsFile(const controller::link::ControllerConfig& config,
                                const controller::link::ConfigReportBuffer& report,
                                const std::string& deviceLine);
 
-using SettingValues = std::vector<std::pair<const Setting*, int>>;
-
 // Checks the whole text; on a mistake, false with "line N: ..." in error.
-bool ParseSettingsFile(const std::string& text, SettingValues& values, std::string& error);
+bool ParseSettingsFile(const std::string& text, GivenSettings& values, std::string& error);
 
 }  // namespace touchscreenctl

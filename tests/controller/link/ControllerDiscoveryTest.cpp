@@ -135,15 +135,20 @@ TEST_P(DiscoveryTest, ProductStrings) {
         const char* label;
         std::string stored;
         int fault;
-        std::string shown;
+        std::string shown;  // by the device dialog
+        std::string name;   // decoded whole
     };
     const std::vector<Case> cases = {
-        {"plain ASCII", "Touch", 0, "Touch"},
-        {"none", "", 0, ""},
-        {"unreadable", "Touch", EIO, ""},
+        {"plain ASCII", "Touch", 0, "Touch", "Touch"},
+        {"none", "", 0, "", ""},
+        {"unreadable", "Touch", EIO, "", ""},
         // U+0141 is the unit 41 01: its low byte is the letter A.
-        {"high byte dropped", "\xC5\x81", 0, "A"},
-        {"Latin-1 kept", "Caf\xC3\xA9", 0, "Caf\xC3\xA9"},
+        {"high byte dropped", "\xC5\x81", 0, "A", "\xC5\x81"},
+        {"Latin-1 kept", "Caf\xC3\xA9", 0, "Caf\xC3\xA9", "Caf\xC3\xA9"},
+        // The euro sign is the unit AC 20.
+        {"euro", "\xC3\xA9\xE2\x82\xAC", 0, "\xC3\xA9\xC2\xAC", "\xC3\xA9\xE2\x82\xAC"},
+        {"beyond the first plane", "a\xF0\x9F\x98\x80z", 0, std::string("a=\0z", 4),
+         "a\xF0\x9F\x98\x80z"},
     };
     int port = 1;
     for (const Case& c : cases) {
@@ -155,7 +160,68 @@ TEST_P(DiscoveryTest, ProductStrings) {
     ASSERT_EQ(Link().Devices.DeviceCount, static_cast<std::int16_t>(cases.size()));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(Row(static_cast<int>(i)).ProductString, cases[i].shown) << cases[i].label;
+        EXPECT_EQ(Row(static_cast<int>(i)).ProductName, cases[i].name) << cases[i].label;
     }
+}
+
+TEST(Utf16LeToUtf8, PairsJoinAndLoneHalvesAreReplaced) {
+    const struct {
+        const char* label;
+        std::vector<std::uint8_t> units;
+        std::string text;
+    } cases[] = {
+        {"pair", {0x3d, 0xd8, 0x00, 0xde, 0, 0}, "\xF0\x9F\x98\x80"},
+        {"lone high half",
+         {0x3d, 0xd8, 0x41, 0x00, 0, 0},
+         "\xEF\xBF\xBD"
+         "A"},
+        {"lone low half", {0x00, 0xde, 0, 0}, "\xEF\xBF\xBD"},
+        {"high half cut off by the end", {0x41, 0x00, 0x3d, 0xd8}, "A\xEF\xBF\xBD"},
+        {"no NUL, odd length", {0x41, 0x00, 0x42}, "A"},
+        {"stops at the NUL", {0x41, 0x00, 0, 0, 0x42, 0x00}, "A"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf16LeToUtf8(c.units.data(), c.units.size()), c.text) << c.label;
+    }
+}
+
+// The enumeration tells where each controller is plugged in, and which
+// controllers it had to leave out: refused to this user (another device
+// refused is not counted), or past the table's rows.
+TEST_P(DiscoveryTest, RowsKnowTheirPortAndTheLeftOutAreCounted) {
+    SimDevice refused = Controller("2-1", 1);
+    refused.Faults.OpenWriteError = EACCES;
+    SimDevice keyboard = ForeignDevice("2-2");
+    keyboard.Faults.OpenError = EACCES;
+    Bus().Add(refused);
+    Bus().Add(keyboard);
+    Bus().Add(Controller("2-3.1", 2));
+    Enumerate();
+    ASSERT_EQ(Link().Devices.DeviceCount, 1);
+    EXPECT_EQ(Row(0).Port, "2-3.1");
+    EXPECT_EQ(Row(0).Interface, 2);
+    ASSERT_EQ(Link().Devices.Refused.size(), 1u);
+    EXPECT_EQ(Link().Devices.Refused[0].Port, "2-1");
+    EXPECT_EQ(Link().Devices.Refused[0].Interface, 1);
+    EXPECT_EQ(Link().Devices.LeftOut, 0u);
+
+    // Counted afresh by each enumeration.
+    Bus().Remove("2-1", 1);
+    Enumerate();
+    EXPECT_TRUE(Link().Devices.Refused.empty());
+}
+
+TEST(DiscoveryCapacity, ControllersPastTheRowsAreCounted) {
+    platform::sim::SimBus bus;
+    const std::size_t extra = 3;
+    for (std::size_t i = 0; i < DeviceTable::Capacity + extra; ++i) {
+        bus.Plug(Controller("5-" + std::to_string(i + 1)));
+    }
+    ControllerLink link(bus);
+    std::string failure;
+    ASSERT_TRUE(EnumerateControllers(link, failure));
+    EXPECT_EQ(static_cast<std::size_t>(link.Devices.DeviceCount), DeviceTable::Capacity);
+    EXPECT_EQ(link.Devices.LeftOut, extra);
 }
 
 TEST_P(DiscoveryTest, OpenAndCloseTheSelectedController) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hidraw = platform::hid::hidraw;
@@ -102,6 +103,56 @@ TEST(HidrawText, EncodeUtf16LeRefusesBufferWithoutRoomForNul) {
     EXPECT_FALSE(hidraw::EncodeUtf16Le("a", buffer.data(), buffer.size()));
     EXPECT_EQ(buffer[0], 0x5a);
     EXPECT_FALSE(hidraw::EncodeUtf16Le("a", nullptr, 8));
+}
+
+TEST(HidrawText, HidDeviceNameGivesVendorAndProduct) {
+    const struct {
+        const char* name;
+        std::optional<std::pair<int, int>> ids;
+    } cases[] = {
+        {"0003:16FD:5453.0001", std::pair{0x16fd, 0x5453}},
+        {"0005:046D:B342.00A1", std::pair{0x046d, 0xb342}},
+        {"0003:16fd:5453.12345", std::pair{0x16fd, 0x5453}},
+        {"0003:16FD:5453", std::nullopt},
+        {"0003:16FD.0001", std::nullopt},
+        {"0003:1:16FD5:5453.0001", std::nullopt},
+        {"0003:10000:5453.0001", std::nullopt},
+        {"0003::5453.0001", std::nullopt},
+        {"0003:16FD:5453.", std::nullopt},
+        {"hidraw0", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto ids = hidraw::ParseHidDeviceName(c.name);
+        ASSERT_EQ(ids.has_value(), c.ids.has_value());
+        if (ids) {
+            EXPECT_EQ(ids->Vendor, c.ids->first);
+            EXPECT_EQ(ids->Product, c.ids->second);
+        }
+    }
+}
+
+TEST(HidrawText, UsbInterfaceNameGivesPortAndInterface) {
+    const struct {
+        const char* name;
+        const char* port;  // null: not an interface folder
+        int interface;
+    } cases[] = {
+        {"1-1:1.0", "1-1", 0},    {"3-2.4:1.1", "3-2.4", 1}, {"10-1.2.3:2.12", "10-1.2.3", 12},
+        {"usb1", nullptr, 0},     {"1-1", nullptr, 0},       {"1-1:1", nullptr, 0},
+        {":1.0", nullptr, 0},     {"1:1.0", nullptr, 0},     {"1-:1.0", nullptr, 0},
+        {"1-1.:1.0", nullptr, 0}, {"1-1:1.x", nullptr, 0},   {"0003:16FD:5453.0001", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto usb = hidraw::ParseUsbInterfaceName(c.name);
+        ASSERT_EQ(usb.has_value(), c.port != nullptr);
+        if (usb) {
+            EXPECT_EQ(usb->Port, c.port);
+            EXPECT_EQ(usb->Interface, c.interface);
+        }
+    }
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(LinuxHidBusTest, ListsEveryNodeInNumberOrder) {
 }
 
 TEST_F(LinuxHidBusTest, EmptyBusListsNothing) {
-    std::vector<HidInterface> interfaces{{7, "stale"}};
+    std::vector<HidInterface> interfaces{{7, "stale", "9-9", 0, 0x16fd, 0x5453}};
     EXPECT_TRUE(Bus().EnumerateInterfaces(interfaces));
     EXPECT_TRUE(interfaces.empty());
 }
@@ -131,6 +131,26 @@ TEST_F(LinuxHidBusTest, DevInstFollowsThePhysicalLocation) {
     EXPECT_EQ(replugged[2].DevInst, first[0].DevInst);
     EXPECT_EQ(replugged[0].DevInst, first[1].DevInst);
     EXPECT_EQ(replugged[1].DevInst, first[2].DevInst);
+}
+
+// Port, interface, vendor and product come from the folders' names, so a
+// node this user may not open is still known for what it is.
+TEST_F(LinuxHidBusTest, ListingNamesThePortAndTheIdsWithoutOpening) {
+    SimDevice refused = Controller("3-2.4", 1);
+    refused.Faults.OpenError = EACCES;
+    bus_->Add(refused);
+    bus_->Add(platform::sim::ForeignDevice("1-2"));
+    const auto interfaces = Enumerate();
+    ASSERT_EQ(interfaces.size(), 2u);
+    EXPECT_EQ(interfaces[0].Port, "3-2.4");
+    EXPECT_EQ(interfaces[0].Interface, 1);
+    EXPECT_EQ(interfaces[0].VendorID, 0x16fd);
+    EXPECT_EQ(interfaces[0].ProductID, 0x5453);
+    EXPECT_EQ(interfaces[1].Port, "1-2");
+    EXPECT_EQ(interfaces[1].Interface, 0);
+    EXPECT_EQ(interfaces[1].VendorID, 0x1a2b);
+    EXPECT_EQ(interfaces[1].ProductID, 0x0101);
+    EXPECT_EQ(Bus().Open(interfaces[0].DevicePath, OpenAccess::None), InvalidHidHandle);
 }
 
 TEST_F(LinuxHidBusTest, AttributesComeFromTheNodeAndTheUsbDevice) {
@@ -431,7 +451,7 @@ TEST(LinuxHidBus, MissingClassFolder) {
     TempDir root;
     std::filesystem::create_directories(root.Path() / "sys");
     auto bus = platform::hid::MakeLinuxHidBus({root.File("sys"), root.File("dev")});
-    std::vector<HidInterface> interfaces{{7, "stale"}};
+    std::vector<HidInterface> interfaces{{7, "stale", "9-9", 0, 0x16fd, 0x5453}};
     EXPECT_FALSE(bus->EnumerateInterfaces(interfaces));
     EXPECT_EQ(bus->LastError(), static_cast<std::uint32_t>(ENOENT));
     EXPECT_EQ(interfaces.size(), 1u) << "left as it was";

@@ -105,6 +105,10 @@ TEST(SimBusTest, TheListingCanFailAsAWholeAndOpeningAMissingPathFails) {
     ASSERT_TRUE(bus.EnumerateInterfaces(interfaces));
     ASSERT_EQ(interfaces.size(), 1u);
     EXPECT_EQ(interfaces[0].DevicePath, "sim:1-1:0");
+    EXPECT_EQ(interfaces[0].Port, "1-1");
+    EXPECT_EQ(interfaces[0].Interface, 0);
+    EXPECT_EQ(interfaces[0].VendorID, 0x16fd);
+    EXPECT_EQ(interfaces[0].ProductID, 0x5453);
     EXPECT_EQ(bus.Open("sim:7-7:0", OpenAccess::None), InvalidHidHandle);
     EXPECT_EQ(bus.LastError(), static_cast<std::uint32_t>(ENOENT));
 }
