@@ -12,6 +12,7 @@
 #include "platform/files/LockFile.h"
 #include "platform/files/ReadAll.h"
 #include "platform/files/ReplaceFile.h"
+#include "platform/files/Writable.h"
 #include "platform/registry/Registry.h"
 
 namespace platform::registry {
@@ -48,21 +49,9 @@ fs::path FolderOf(const std::string& path) {
     return folder.empty() ? fs::path(".") : folder;
 }
 
-// Root passes access(2) whatever the mode says, so a file or folder that
-// nobody may write counts as read-only by its mode bits alone: an
-// administrator who removed every write bit meant it for everyone.
 long CheckEntryWritable(const fs::path& path, bool isFolder) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
-        return FromErrno(errno);
-    }
-    if ((status.st_mode & 0222) == 0) {
-        return ERROR_ACCESS_DENIED;
-    }
-    if (access(path.c_str(), isFolder ? W_OK | X_OK : W_OK) != 0) {
-        return FromErrno(errno);
-    }
-    return ERROR_SUCCESS;
+    const int error = files::WritableError(path.string(), isFolder);
+    return error == 0 ? ERROR_SUCCESS : FromErrno(error);
 }
 
 // The folder may not exist yet; then the nearest one that does must take the

@@ -158,11 +158,13 @@ int SimController::SetFeature(const std::uint8_t* buffer, std::size_t length) {
             if (length != ReportLength) {
                 return EPIPE;
             }
-            std::memcpy(configuration_.data() + section.first, buffer + section.first,
+            Configuration written = configuration_;
+            std::memcpy(written.data() + section.first, buffer + section.first,
                         section.last - section.first + 1);
-            if (keeper_) {
-                keeper_->Written(configuration_, section.first, section.last);
+            if (keeper_ && keeper_->Written(written, section.first, section.last) != 0) {
+                return EIO;
             }
+            configuration_ = written;
             return 0;
         }
     }

@@ -47,9 +47,11 @@ struct ReceivedReport {
 class SettingsKeeper {
 public:
     virtual ~SettingsKeeper() = default;
-    // A write of bytes first to last was accepted; held is the whole configuration now.
-    virtual void Written(const std::array<std::uint8_t, 38>& held, std::size_t first,
-                         std::size_t last) = 0;
+    // A write of bytes first to last came in; held is the whole configuration
+    // with it. Returns 0 when it is kept, or the errno that stopped it: the
+    // controller then refuses the write and keeps what it had.
+    virtual int Written(const std::array<std::uint8_t, 38>& held, std::size_t first,
+                        std::size_t last) = 0;
     virtual void BackToFactory() = 0;
 
     // Asked before every get: what another program did since the last time.

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "platform/files/ReadAll.h"
 #include "platform/files/ReplaceFile.h"
 #include "platform/files/Trim.h"
+#include "platform/files/Writable.h"
 #include "platform/sim/SimHexBytes.h"
 
 namespace platform::sim {
@@ -27,17 +29,19 @@ public:
     FileKeeper(std::shared_ptr<SimStateFile> file, std::string key)
         : file_(std::move(file)), key_(std::move(key)) {}
 
-    void Written(const SimController::Configuration& held, std::size_t first,
-                 std::size_t last) override {
+    int Written(const SimController::Configuration& held, std::size_t first,
+                std::size_t last) override {
         std::string error;
         if (!file_->Store(key_, held, first, last, error)) {
-            Say(error);
+            Say(error, "refuses the write");
+            return EIO;
         }
+        return 0;
     }
     void BackToFactory() override {
         std::string error;
         if (!file_->Forget(key_, error)) {
-            Say(error);
+            Say(error, "is back to its factory settings only until the program ends");
         }
     }
 
@@ -76,11 +80,9 @@ private:
         bool operator==(const Stamp&) const = default;
     };
 
-    void Say(const std::string& error) const {
-        std::fprintf(stderr,
-                     "simulated bus: %s, %s; the controller at %s keeps the change only "
-                     "until the program ends\n",
-                     file_->Path().c_str(), error.c_str(), key_.c_str());
+    void Say(const std::string& error, const char* consequence) const {
+        std::fprintf(stderr, "simulated bus: %s, %s; the controller at %s %s\n",
+                     file_->Path().c_str(), error.c_str(), key_.c_str(), consequence);
     }
 
     std::shared_ptr<SimStateFile> file_;
@@ -160,6 +162,15 @@ bool SimStateFile::Update(Change change, std::string& error) {
     const files::LockFile lock(path_ + ".lock", files::LockOptions{});
     if (!lock.Held()) {
         error = ErrnoText("cannot lock it", lock.Error());
+        return false;
+    }
+    // Writers killed before their rename leave temporaries; only under the
+    // lock can they be told from a running writer's.
+    files::RemoveDeadTemporaries(path_);
+    // Kept as the registry keeps its files: no write bit means read-only for
+    // root as well.
+    if (const int refused = files::WritableError(path_); refused != 0 && refused != ENOENT) {
+        error = ErrnoText("cannot write it", refused);
         return false;
     }
     // Read under the lock: another program's change since our start stays.

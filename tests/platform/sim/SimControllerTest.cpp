@@ -90,10 +90,11 @@ TEST(SimControllerTest, AnAnswerIsCutToTheLengthAskedAndNeverLonger) {
 TEST(SimControllerTest, WritesChangeOnlyTheirSectionAndAResetGoesBackToTheShippedSettings) {
     struct Recorder : SettingsKeeper {
         std::vector<std::string> seen;
-        void Written(const std::array<std::uint8_t, 38>& held, std::size_t first,
-                     std::size_t last) override {
+        int Written(const std::array<std::uint8_t, 38>& held, std::size_t first,
+                    std::size_t last) override {
             seen.push_back(std::to_string(first) + "-" + std::to_string(last) + ":" +
                            std::to_string(held[first]));
+            return 0;
         }
         void BackToFactory() override { seen.push_back("factory"); }
         // What another program did, told at the next get.
@@ -144,6 +145,26 @@ TEST(SimControllerTest, WritesChangeOnlyTheirSectionAndAResetGoesBackToTheShippe
     keeper->next = SettingsKeeper::Since::BackToFactory;
     ASSERT_EQ(Get(controller, read), 0);
     EXPECT_EQ(controller.CurrentConfiguration(), shipped);
+}
+
+// A controller that cannot keep a write (its store full or read-only) refuses
+// it, and answers with what it had.
+TEST(SimControllerTest, AWriteTheKeeperRefusesFailsAndChangesNothing) {
+    struct Refusing : SettingsKeeper {
+        int Written(const std::array<std::uint8_t, 38>&, std::size_t, std::size_t) override {
+            return ENOSPC;
+        }
+        void BackToFactory() override {}
+        Since Check(std::array<std::uint8_t, 38>&) override { return Since::Nothing; }
+    };
+    SimController controller;
+    controller.SetSettingsKeeper(std::make_shared<Refusing>());
+    const Report before = controller.CurrentConfiguration();
+    Report write = before;
+    write[1] = 2;  // power-down time
+    write[15] = 0x33;
+    EXPECT_EQ(controller.SetFeature(write.data(), write.size()), EIO);
+    EXPECT_EQ(controller.CurrentConfiguration(), before);
 }
 
 TEST(SimControllerTest, AScriptedTouchHoldsForItsReadsAndMovesTheCounter) {

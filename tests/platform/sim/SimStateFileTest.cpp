@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -225,14 +227,15 @@ TEST_F(SimStateTest, AStateFileThatCannotBeParsedStopsTheStartAndIsNeverWritten)
                          ", line 2: 1-1: expected 36 bytes in hexadecimal (report bytes 2 "
                          "to 37)");
 
-    // Broken while a program runs: the controller takes the write, the file stays.
+    // Broken while a program runs: the controller refuses a write it cannot
+    // keep, and the file stays.
     std::remove(State().c_str());
     auto bus = Start();
     std::ofstream(State()) << broken;
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(SetSection(*bus, 2, {{15, 1}}));
+    EXPECT_FALSE(SetSection(*bus, 2, {{15, 1}}));
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(GetOnce(*bus)[15], 1);
+    EXPECT_EQ(GetOnce(*bus)[15], 12);
     EXPECT_EQ(ReadText(State()), broken);
     EXPECT_NE(said.find(State() + ", line 2:"), std::string::npos) << said;
 }
@@ -263,6 +266,40 @@ TEST_F(SimStateTest, AResetForgetsTheKeptSettings) {
     EXPECT_EQ(GetOnce(*bus)[15], 12);
     EXPECT_EQ(GetOnce(*Start())[15], 12);
     EXPECT_FALSE(SimControl::Apply(*bus, "reset 9-9"));
+}
+
+// A writer killed before its rename leaves a temporary; the next write, under
+// the lock, removes it.
+TEST_F(SimStateTest, AWriteRemovesTheTemporariesOfKilledWriters) {
+    const std::string dead = dir_.File(".state.tmp-99999-abc123");
+    std::ofstream(dead) << "half a file";
+    auto bus = Start();
+    ASSERT_TRUE(SetSection(*bus, 2, {{15, 5}}));
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(State()));
+}
+
+// A state file nobody may write is left as it is, root's writes included, and
+// the controller refuses the write it cannot keep.
+TEST_F(SimStateTest, AReadOnlyStateFileIsNeverReplacedAndTheWriteFails) {
+    auto bus = Start();
+    ASSERT_TRUE(SetSection(*bus, 2, {{15, 5}}));
+    const std::string kept = ReadText(State());
+    ::chmod(State().c_str(), 0444);
+    EXPECT_FALSE(SetSection(*bus, 2, {{15, 7}}));
+    EXPECT_EQ(bus->LastError(), static_cast<std::uint32_t>(EIO));
+    EXPECT_EQ(ReadText(State()), kept);
+    EXPECT_EQ(GetOnce(*bus)[15], 5);
+
+    const char* touchscreenctl = std::getenv("TOUCHSCREENCTL_BINARY");
+    ASSERT_NE(touchscreenctl, nullptr);
+    std::string output;
+    EXPECT_EQ(RunShell("TOUCHSCREEN_HID=sim " + std::string(touchscreenctl) + " set power-down=120",
+                       output),
+              1)
+        << output;
+    EXPECT_NE(output.find("cannot write it: Permission denied"), std::string::npos) << output;
+    EXPECT_EQ(ReadText(State()), kept);
 }
 
 TEST(SimStateFileTest, MistakesNameTheirLine) {
