@@ -177,7 +177,7 @@ public:
             return nullptr;
         }
         tree->nodes_->Add(0, tree->controller_);
-        tree->sysfs_.Add(0, 1, tree->controller_, "");
+        tree->sysfs_.Add(0, 1, tree->controller_);
         fs::create_symlink(tree->Nodes() / "hidraw0", tree->Dev() / "hidraw0");
         return tree;
     }
@@ -197,7 +197,7 @@ public:
             stranger.Port = "1-9";
             stranger.Attributes.VersionNumber = 0x0999;
             stranger.ProductString = "Stranger";
-            elsewhere_->Add(0, 9, stranger, "");
+            elsewhere_->Add(0, 9, stranger);
         }
         return elsewhere_->NodeFolder(0);
     }
