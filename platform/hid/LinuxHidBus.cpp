@@ -77,18 +77,19 @@ std::size_t PageSize() {
 
 // A sysfs attribute is a regular file of at most a page. Anything else in its
 // place (a FIFO, a device, a longer file) is refused before it can block or
-// grow without end. errno is left set on failure.
+// grow without end; so is a link, which sysfs never makes of an attribute and
+// which could lead the read out of the tree. errno is left set on failure.
 bool ReadAttribute(const std::string& path, std::string& text) {
     struct stat st {};
     // Looked at before the open, which alone can have effects on a device.
-    if (stat(path.c_str(), &st) != 0) {
+    if (lstat(path.c_str(), &st) != 0) {
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
         errno = EINVAL;
         return false;
     }
-    const int fd = open(path.c_str(), O_RDONLY | OpenFlags);
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | OpenFlags);
     if (fd < 0) {
         return false;
     }

@@ -201,6 +201,10 @@ public:
         }
         return elsewhere_->NodeFolder(0);
     }
+    fs::path ElsewhereUsbDevice() {
+        Elsewhere();
+        return elsewhere_->UsbDeviceFolder("1-9");
+    }
 
     std::string Probe(const fs::path& sysfsRoot) {
         const platform::hid::LinuxHidRoots roots{sysfsRoot.string(), Dev().string()};
@@ -273,6 +277,23 @@ TEST(HostileTree, TamperedTreesAreRefusedQuickly) {
         {"the product a link to /dev/zero",
          [](Tree& t) { Relink(t.UsbDevice() / "product", "/dev/zero"); },
          "hidraw0: 16fd:5453 v0100 product EINVAL\n"},
+        {"the product a link to a file outside the root",
+         [](Tree& t) { Relink(t.UsbDevice() / "product", t.ElsewhereUsbDevice() / "product"); },
+         "hidraw0: 16fd:5453 v0100 product EINVAL\n"},
+        {"the release a link to a file outside the root",
+         [](Tree& t) { Relink(t.UsbDevice() / "bcdDevice", t.ElsewhereUsbDevice() / "bcdDevice"); },
+         "hidraw0: 16fd:5453 v0000 \"Touch Controller\"\n"},
+        {"the product a link to another attribute beside it",
+         [](Tree& t) { Relink(t.UsbDevice() / "product", "idVendor"); },
+         "hidraw0: 16fd:5453 v0100 product EINVAL\n"},
+        {"the USB device folder a link to a folder outside the root",
+         [](Tree& t) {
+             const fs::path outside = t.Folder() / "outside";
+             fs::create_directories(outside);
+             fs::rename(t.UsbDevice(), outside / "1-1");
+             fs::create_directory_symlink(outside / "1-1", t.UsbDevice());
+         },
+         ""},
         {"a product longer than a page",
          [](Tree& t) { WriteFile(t.UsbDevice() / "product", std::string(1 << 16, 'A') + "\n"); },
          "hidraw0: 16fd:5453 v0100 product EFBIG\n"},
