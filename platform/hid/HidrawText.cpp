@@ -98,6 +98,43 @@ std::string_view AttributeValue(std::string_view text) {
     return text;
 }
 
+std::optional<std::string> ResolveLink(std::string_view folder, std::string_view target) {
+    if (target.empty() || target.front() == '/') {
+        return std::nullopt;
+    }
+    std::string path(folder);
+    const auto climb = [&path] {
+        if (path.empty()) {
+            return false;
+        }
+        const auto slash = path.find_last_of('/');
+        path.erase(slash == std::string::npos ? 0 : slash);
+        return true;
+    };
+    while (!target.empty()) {
+        const auto slash = target.find('/');
+        const std::string_view name = target.substr(0, slash);
+        target.remove_prefix(slash == std::string_view::npos ? target.size() : slash + 1);
+        if (name.empty() || name == ".") {
+            continue;
+        }
+        if (name == "..") {
+            if (!climb()) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (!path.empty()) {
+            path += '/';
+        }
+        path += name;
+    }
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
 bool EncodeUtf16Le(std::string_view utf8, std::uint8_t* buffer, std::size_t length) {
     if (buffer == nullptr || length < 2) {
         return false;

@@ -56,6 +56,31 @@ TEST(HidrawText, AttributeValueDropsOneTrailingNewline) {
     EXPECT_EQ(hidraw::AttributeValue(""), "");
 }
 
+TEST(HidrawText, ResolveLinkStaysBelowTheRoot) {
+    const struct {
+        const char* folder;
+        const char* target;
+        std::optional<std::string> path;
+    } cases[] = {
+        {"class/hidraw", "../../devices/usb1/1-1/hidraw/hidraw0",
+         "devices/usb1/1-1/hidraw/hidraw0"},
+        {"devices/usb1/1-1:1.0/0003:16FD:5453.0001/hidraw/hidraw0", "../../../0003:16FD:5453.0001",
+         "devices/usb1/1-1:1.0/0003:16FD:5453.0001"},
+        {"a", "./b//c/", "a/b/c"},
+        {"", "devices/x", "devices/x"},
+        {"a/b", "../../a/c", "a/c"},  // through the root and back is still below it
+        {"class/hidraw", "../../..", std::nullopt},
+        {"class/hidraw", "../../../sys/devices/x", std::nullopt},
+        {"class/hidraw", "../..", std::nullopt},  // the root itself
+        {"class/hidraw", "/sys/devices/x", std::nullopt},
+        {"class/hidraw", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hidraw::ResolveLink(c.folder, c.target), c.path)
+            << c.folder << " -> " << c.target;
+    }
+}
+
 std::vector<char16_t> Units(const std::vector<std::uint8_t>& bytes) {
     std::vector<char16_t> units;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {

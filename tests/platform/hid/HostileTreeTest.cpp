@@ -254,6 +254,25 @@ TEST(HostileTree, RootGivenThroughALinkStillReadsTheController) {
     EXPECT_EQ(tree->Probe(alias), "hidraw0: 16fd:5453 v0100 \"Touch Controller\"\n");
 }
 
+// Sysfs writes relative links; absolute ones that name a place inside the
+// root are followed too, also when the root is reached through a link.
+TEST(HostileTree, AbsoluteLinksInsideTheRootStillReadTheController) {
+    std::string reason;
+    const auto tree = Tree::Make(reason);
+    if (!tree) {
+        return SkipOrFail(reason);
+    }
+    const fs::path nodeFolder = tree->Sysfs().NodeFolder(0);
+    const fs::path hidDevice = fs::canonical(nodeFolder / "device");
+    Relink(tree->Sysfs().ClassEntry(0), nodeFolder);
+    Relink(nodeFolder / "device", hidDevice);
+    const fs::path alias = tree->Folder() / "sys-alias";
+    fs::create_directory_symlink(tree->Sysfs().Root(), alias);
+    for (const fs::path& root : {tree->Sysfs().Root(), alias}) {
+        EXPECT_EQ(tree->Probe(root), "hidraw0: 16fd:5453 v0100 \"Touch Controller\"\n") << root;
+    }
+}
+
 TEST(HostileTree, TamperedTreesAreRefusedQuickly) {
     const struct {
         const char* label;
@@ -292,6 +311,14 @@ TEST(HostileTree, TamperedTreesAreRefusedQuickly) {
              fs::create_directories(outside);
              fs::rename(t.UsbDevice(), outside / "1-1");
              fs::create_directory_symlink(outside / "1-1", t.UsbDevice());
+         },
+         ""},
+        // Sysfs has none there; the folders are opened without following any.
+        {"the USB device folder a link to a folder inside the root",
+         [](Tree& t) {
+             const fs::path moved = t.Sysfs().Root() / "devices/moved";
+             fs::rename(t.UsbDevice(), moved);
+             fs::create_directory_symlink(moved, t.UsbDevice());
          },
          ""},
         {"a product longer than a page",
