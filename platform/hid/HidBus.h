@@ -18,6 +18,10 @@ inline constexpr HidHandle InvalidHidHandle = -1;
 struct HidInterface {
     std::uint32_t DevInst = 0;
     std::string DevicePath;
+    // As the system describes the interface without opening it, so also for
+    // one that cannot be opened; empty where it does not say.
+    std::optional<std::uint16_t> VendorID;
+    std::optional<std::uint16_t> ProductID;
 };
 
 struct HidAttributes {

@@ -135,6 +135,26 @@ std::optional<std::string> ResolveLink(std::string_view folder, std::string_view
     return path;
 }
 
+std::optional<HidIds> HidDeviceIds(std::string_view name) {
+    // Bus, vendor, product and counter, each at least four hex digits.
+    std::uint32_t fields[4] = {};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t end = i == 3 ? name.size() : name.find(i == 2 ? '.' : ':');
+        const auto value = end == std::string_view::npos || end < 4
+                               ? std::nullopt
+                               : ParseHexDigits(name.substr(0, end), 8);
+        if (!value) {
+            return std::nullopt;
+        }
+        fields[i] = *value;
+        name.remove_prefix(i == 3 ? end : end + 1);
+    }
+    if (fields[1] > 0xffff || fields[2] > 0xffff) {
+        return std::nullopt;
+    }
+    return HidIds{static_cast<std::uint16_t>(fields[1]), static_cast<std::uint16_t>(fields[2])};
+}
+
 bool EncodeUtf16Le(std::string_view utf8, std::uint8_t* buffer, std::size_t length) {
     if (buffer == nullptr || length < 2) {
         return false;

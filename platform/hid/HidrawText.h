@@ -27,6 +27,15 @@ std::string_view AttributeValue(std::string_view text);
 // another link.
 std::optional<std::string> ResolveLink(std::string_view folder, std::string_view target);
 
+struct HidIds {
+    std::uint16_t VendorID = 0;
+    std::uint16_t ProductID = 0;
+};
+
+// Vendor and product from a HID device's folder name ("0003:16FD:5453.0001"),
+// which the kernel writes from the same fields as HID_ID in its uevent.
+std::optional<HidIds> HidDeviceIds(std::string_view name);
+
 // utf8 as NUL-terminated UTF-16LE in buffer, cut short (never inside a
 // surrogate pair) to fit; malformed input becomes U+FFFD. False when the
 // buffer cannot hold even the NUL.

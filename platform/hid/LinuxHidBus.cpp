@@ -38,6 +38,11 @@ std::string Parent(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+std::string_view BaseName(std::string_view path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 // Nodes and attributes are opened so that nothing can block (a FIFO put in
 // their place), leak into a child, or become our controlling terminal.
 constexpr int OpenFlags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
@@ -226,7 +231,14 @@ public:
             }
             // The HID device's own name carries a counter that changes on every
             // plug-in; the interface folder above it is named by the port.
-            found.push_back({devInsts_.NumberFor(Parent(*hidDevice)), Join(roots_.Dev, name)});
+            HidInterface& interface = found.emplace_back();
+            interface.DevInst = devInsts_.NumberFor(Parent(*hidDevice));
+            interface.DevicePath = Join(roots_.Dev, name);
+            // Known from the name alone, before any open.
+            if (const auto ids = hidraw::HidDeviceIds(BaseName(*hidDevice))) {
+                interface.VendorID = ids->VendorID;
+                interface.ProductID = ids->ProductID;
+            }
             listed[found.back().DevicePath] = std::move(node);
         }
         interfaces = std::move(found);

@@ -81,7 +81,9 @@ bool SimBus::EnumerateInterfaces(std::vector<hid::HidInterface>& interfaces) {
     }
     interfaces.clear();
     for (const auto& p : devices_) {
-        interfaces.push_back({devInsts_.NumberFor(p->Device.Location()), PathOf(p->Device)});
+        // As sysfs names them, also where the node itself cannot tell.
+        interfaces.push_back({devInsts_.NumberFor(p->Device.Location()), PathOf(p->Device),
+                              p->Device.Attributes.VendorID, p->Device.Attributes.ProductID});
     }
     return true;
 }

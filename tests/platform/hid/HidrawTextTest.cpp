@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hidraw = platform::hid::hidraw;
@@ -78,6 +79,34 @@ TEST(HidrawText, ResolveLinkStaysBelowTheRoot) {
     for (const auto& c : cases) {
         EXPECT_EQ(hidraw::ResolveLink(c.folder, c.target), c.path)
             << c.folder << " -> " << c.target;
+    }
+}
+
+TEST(HidrawText, HidDeviceIdsReadTheKernelsName) {
+    const struct {
+        const char* name;
+        std::optional<std::pair<std::uint16_t, std::uint16_t>> ids;
+    } cases[] = {
+        {"0003:16FD:5453.0001", std::pair{0x16fd, 0x5453}},
+        {"0005:046D:B33D.00A2", std::pair{0x046d, 0xb33d}},
+        {"0018:04f3:0c3e.10000", std::pair{0x04f3, 0x0c3e}},  // the counter past four digits
+        {"0003:00016FD:5453.0001", std::pair{0x16fd, 0x5453}},
+        {"0003:10000:5453.0001", std::nullopt},  // wider than a USB id
+        {"0003:16FD:5453", std::nullopt},
+        {"0003:16FD.5453.0001", std::nullopt},
+        {"0003:16F:5453.0001", std::nullopt},
+        {"0003:16FD:5453.0001x", std::nullopt},
+        {"0003:16FD:54G3.0001", std::nullopt},
+        {"hidraw0", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto ids = hidraw::HidDeviceIds(c.name);
+        ASSERT_EQ(ids.has_value(), c.ids.has_value()) << c.name;
+        if (ids) {
+            EXPECT_EQ(ids->VendorID, c.ids->first) << c.name;
+            EXPECT_EQ(ids->ProductID, c.ids->second) << c.name;
+        }
     }
 }
 

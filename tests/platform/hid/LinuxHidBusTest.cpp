@@ -99,7 +99,7 @@ TEST_F(LinuxHidBusTest, ListsEveryNodeInNumberOrder) {
 }
 
 TEST_F(LinuxHidBusTest, EmptyBusListsNothing) {
-    std::vector<HidInterface> interfaces{{7, "stale"}};
+    std::vector<HidInterface> interfaces{{7, "stale", {}, {}}};
     EXPECT_TRUE(Bus().EnumerateInterfaces(interfaces));
     EXPECT_TRUE(interfaces.empty());
 }
@@ -431,7 +431,7 @@ TEST(LinuxHidBus, MissingClassFolder) {
     TempDir root;
     std::filesystem::create_directories(root.Path() / "sys");
     auto bus = platform::hid::MakeLinuxHidBus({root.File("sys"), root.File("dev")});
-    std::vector<HidInterface> interfaces{{7, "stale"}};
+    std::vector<HidInterface> interfaces{{7, "stale", {}, {}}};
     EXPECT_FALSE(bus->EnumerateInterfaces(interfaces));
     EXPECT_EQ(bus->LastError(), static_cast<std::uint32_t>(ENOENT));
     EXPECT_EQ(interfaces.size(), 1u) << "left as it was";
