@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,18 +41,29 @@ std::string FindOnPath(const std::string& name) {
     return {};
 }
 
-// The calls column of strace -c's total line; -1 when there is none.
-long TotalCalls(const std::string& summary) {
+// The calls strace -c counted, less those of the memory allocator, whose
+// number is its own and changes with the build (a sanitizer's maps more);
+// -1 when the table has no total.
+long CountedCalls(const std::string& summary) {
+    const std::set<std::string> allocator = {"mmap",     "munmap", "mremap",
+                                             "mprotect", "brk",    "madvise"};
     std::istringstream lines(summary);
-    std::string line;
-    while (std::getline(lines, line)) {
+    long counted = 0;
+    for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         std::vector<std::string> words;
         for (std::string word; fields >> word;) {
             words.push_back(word);
         }
-        if (words.size() >= 5 && words.back() == "total") {
-            return std::stol(words[3]);
+        // % time, seconds, usecs/call, calls, [errors,] syscall
+        if (words.size() < 5 || words[3].find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        if (words.back() == "total") {
+            return counted;
+        }
+        if (allocator.count(words.back()) == 0) {
+            counted += std::stol(words[3]);
         }
     }
     return -1;
@@ -96,8 +107,11 @@ protected:
         Processes processes;
         const pid_t pid =
             processes.Start("/bin/sh",
-                            {"-c", "exec \"$0\" -f -c -o \"$1\" -- \"$2\" > \"$3\"", strace_,
-                             summary, PASS_BINARY, output},
+                            {"-c",
+                             // LeakSanitizer cannot run under a tracer.
+                             "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                             "exec \"$0\" -f -c -o \"$1\" -- \"$2\" > \"$3\"",
+                             strace_, summary, PASS_BINARY, output},
                             {"TOUCHSCREEN_SYSFS_ROOT=" + sysfsRoot.string(),
                              "TOUCHSCREEN_DEV_ROOT=" + (folder_.Path() / "dev").string()},
                             summary + ".err");
@@ -107,7 +121,7 @@ protected:
             ADD_FAILURE() << "strace ended with " << status << ": " << ReadText(summary + ".err");
             return pass;
         }
-        pass.calls = TotalCalls(pass.summary);
+        pass.calls = CountedCalls(pass.summary);
         pass.controllersRead = ReadText(output);
         return pass;
     }
