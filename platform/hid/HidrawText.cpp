@@ -82,20 +82,23 @@ std::optional<unsigned> NodeNumber(std::string_view name) {
 }
 
 std::optional<HidIds> ParseHidDeviceName(std::string_view name) {
-    const auto first = name.find(':');
-    const auto second = name.find(':', first == std::string_view::npos ? first : first + 1);
-    const auto dot = name.find('.', second == std::string_view::npos ? second : second + 1);
-    if (first == std::string_view::npos || second == std::string_view::npos ||
-        dot == std::string_view::npos || !ParseHexDigits(name.substr(0, first), 8) ||
-        !ParseHexDigits(name.substr(dot + 1), 8)) {
+    // Bus, vendor, product and counter, each at least four hex digits.
+    std::uint32_t fields[4] = {};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t end = i == 3 ? name.size() : name.find(i == 2 ? '.' : ':');
+        const auto value = end == std::string_view::npos || end < 4
+                               ? std::nullopt
+                               : ParseHexDigits(name.substr(0, end), 8);
+        if (!value) {
+            return std::nullopt;
+        }
+        fields[i] = *value;
+        name.remove_prefix(i == 3 ? end : end + 1);
+    }
+    if (fields[1] > 0xffff || fields[2] > 0xffff) {
         return std::nullopt;
     }
-    const auto vendor = ParseHexDigits(name.substr(first + 1, second - first - 1), 8);
-    const auto product = ParseHexDigits(name.substr(second + 1, dot - second - 1), 8);
-    if (!vendor || !product || *vendor > 0xffff || *product > 0xffff) {
-        return std::nullopt;
-    }
-    return HidIds{static_cast<std::uint16_t>(*vendor), static_cast<std::uint16_t>(*product)};
+    return HidIds{static_cast<std::uint16_t>(fields[1]), static_cast<std::uint16_t>(fields[2])};
 }
 
 std::optional<UsbInterfaceName> ParseUsbInterfaceName(std::string_view name) {
@@ -155,6 +158,43 @@ std::string_view AttributeValue(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
+}
+
+std::optional<std::string> ResolveLink(std::string_view folder, std::string_view target) {
+    if (target.empty() || target.front() == '/') {
+        return std::nullopt;
+    }
+    std::string path(folder);
+    const auto climb = [&path] {
+        if (path.empty()) {
+            return false;
+        }
+        const auto slash = path.find_last_of('/');
+        path.erase(slash == std::string::npos ? 0 : slash);
+        return true;
+    };
+    while (!target.empty()) {
+        const auto slash = target.find('/');
+        const std::string_view name = target.substr(0, slash);
+        target.remove_prefix(slash == std::string_view::npos ? target.size() : slash + 1);
+        if (name.empty() || name == ".") {
+            continue;
+        }
+        if (name == "..") {
+            if (!climb()) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (!path.empty()) {
+            path += '/';
+        }
+        path += name;
+    }
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    return path;
 }
 
 bool EncodeUtf16Le(std::string_view utf8, std::uint8_t* buffer, std::size_t length) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The text forms the hidraw backend reads from sysfs, kept apart so that
@@ -14,7 +15,8 @@ namespace platform::hid::hidraw {
 std::optional<unsigned> NodeNumber(std::string_view name);
 
 // Vendor and product from a HID device's folder name, which the kernel
-// writes "BBBB:VVVV:PPPP.NNNN"; nothing for any other name.
+// writes "BBBB:VVVV:PPPP.NNNN" from the same fields as HID_ID in its uevent;
+// nothing for any other name.
 struct HidIds {
     std::uint16_t Vendor = 0;
     std::uint16_t Product = 0;
@@ -34,6 +36,13 @@ std::optional<std::uint16_t> ParseHex16(std::string_view text);
 
 // Sysfs ends string attributes with one newline that is not part of the value.
 std::string_view AttributeValue(std::string_view text);
+
+// Where a relative link in folder leads, both paths relative to the sysfs root
+// and written as plain names between single slashes; nothing for an absolute
+// target, or one that climbs out of the root or ends at the root itself.
+// Read by the names alone, as sysfs links are made: they never pass through
+// another link.
+std::optional<std::string> ResolveLink(std::string_view folder, std::string_view target);
 
 // utf8 as NUL-terminated UTF-16LE in buffer, cut short (never inside a
 // surrogate pair) to fit; malformed input becomes U+FFFD. False when the

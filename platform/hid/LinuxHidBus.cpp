@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <string_view>
 
 #include "platform/hid/DevInstTable.h"
 #include "platform/hid/HidrawText.h"
+#include "platform/hid/OpenBeneath.h"
 
 namespace platform::hid {
 namespace {
@@ -30,17 +32,15 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
+// The folder above a path relative to the sysfs root; empty at the top.
 std::string Parent(const std::string& path) {
     const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos || slash == 0) {
-        return "/";
-    }
-    return path.substr(0, slash);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-std::string BaseName(const std::string& path) {
+std::string_view BaseName(std::string_view path) {
     const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 // Nodes and attributes are opened so that nothing can block (a FIFO put in
@@ -56,14 +56,16 @@ std::optional<std::string> RealPath(const std::string& path) {
 }
 
 // The text of a link; empty for anything else.
-std::string LinkText(const std::string& path) {
+std::string LinkText(int folder, const std::string& path) {
     char text[PATH_MAX];
-    const ssize_t length = readlink(path.c_str(), text, sizeof text);
+    const ssize_t length = readlinkat(folder, path.c_str(), text, sizeof text);
     return length > 0 ? std::string(text, static_cast<std::size_t>(length)) : std::string();
 }
 
-bool Exists(const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
+// The entry itself, not where a link leads.
+bool Present(int folder, const std::string& path) {
+    struct stat st {};
+    return fstatat(folder, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // Strictly below top; both resolved.
@@ -82,18 +84,20 @@ std::size_t PageSize() {
 
 // A sysfs attribute is a regular file of at most a page. Anything else in its
 // place (a FIFO, a device, a longer file) is refused before it can block or
-// grow without end. errno is left set on failure.
-bool ReadAttribute(const std::string& path, std::string& text) {
+// grow without end; so is a link, which sysfs never makes of an attribute and
+// which could lead the read out of the tree. path is below root. errno is
+// left set on failure.
+bool ReadAttribute(int root, const std::string& path, std::string& text) {
     struct stat st {};
     // Looked at before the open, which alone can have effects on a device.
-    if (stat(path.c_str(), &st) != 0) {
+    if (fstatat(root, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
         errno = EINVAL;
         return false;
     }
-    const int fd = open(path.c_str(), O_RDONLY | OpenFlags);
+    const int fd = hidraw::OpenBeneath(root, path, O_RDONLY | OpenFlags);
     if (fd < 0) {
         return false;
     }
@@ -141,14 +145,7 @@ bool CanBeHidrawNode(const struct stat& st) {
     return S_ISCHR(st.st_mode) || S_ISREG(st.st_mode);
 }
 
-bool IsHidrawNode(int fd, struct stat& st) {
-    if (fstat(fd, &st) != 0) {
-        return false;
-    }
-    if (!CanBeHidrawNode(st)) {
-        errno = ENOTTY;
-        return false;
-    }
+bool AnswersRawInfo(int fd) {
     hidraw_devinfo info{};
     if (ioctl(fd, HIDIOCGRAWINFO, &info) == 0) {
         return true;
@@ -160,6 +157,32 @@ bool IsHidrawNode(int fd, struct stat& st) {
     return true;
 }
 
+// The very file that answered as a node, opened again for writing through
+// its own descriptor, so that nothing put in its place meanwhile is opened
+// instead. Without /proc, by its path and a check that it is the same file.
+int ReopenForWriting(int probe, const std::string& path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(probe);
+    const int fd = open(self.c_str(), O_WRONLY | OpenFlags);
+    if (fd >= 0 || errno != ENOENT) {
+        return fd;
+    }
+    struct stat node {};
+    if (fstat(probe, &node) != 0) {
+        return -1;
+    }
+    const int byPath = open(path.c_str(), O_WRONLY | OpenFlags);
+    if (byPath < 0) {
+        return -1;
+    }
+    struct stat again {};
+    if (fstat(byPath, &again) != 0 || again.st_dev != node.st_dev || again.st_ino != node.st_ino) {
+        close(byPath);
+        errno = ENOTTY;  // another file took the node's place
+        return -1;
+    }
+    return byPath;
+}
+
 class LinuxHidBus final : public HidBus {
 public:
     explicit LinuxHidBus(LinuxHidRoots roots) : roots_(std::move(roots)) {}
@@ -168,18 +191,17 @@ public:
         for (const auto& [fd, ignored] : handles_) {
             close(fd);
         }
+        CloseRoot();
     }
 
     LinuxHidBus(const LinuxHidBus&) = delete;
     LinuxHidBus& operator=(const LinuxHidBus&) = delete;
 
     bool EnumerateInterfaces(std::vector<HidInterface>& interfaces) override {
-        const std::string classFolder = Join(roots_.Sysfs, "class/hidraw");
-        DIR* folder = opendir(classFolder.c_str());
-        if (folder == nullptr) {
+        if (!OpenClassFolder()) {
             const int error = errno;
             // The class folder only exists once the hidraw driver has loaded.
-            if (error == ENOENT && Exists(Join(roots_.Sysfs, "class"))) {
+            if (error == ENOENT && root_ >= 0 && Present(root_, "class")) {
                 interfaces.clear();
                 return true;
             }
@@ -187,16 +209,14 @@ public:
         }
         std::vector<unsigned> numbers;
         errno = 0;
-        while (const dirent* entry = readdir(folder)) {
+        while (const dirent* entry = readdir(classFolder_)) {
             if (auto number = hidraw::NodeNumber(entry->d_name)) {
                 numbers.push_back(*number);
             }
             errno = 0;
         }
-        const int readError = errno;
-        closedir(folder);
-        if (readError != 0) {
-            return Fail(readError);
+        if (errno != 0) {
+            return Fail(errno);
         }
         std::sort(numbers.begin(), numbers.end());
 
@@ -212,11 +232,10 @@ public:
             // The HID device's own name carries a counter that changes on every
             // plug-in; the interface folder above it is named by the port.
             const std::string interfaceFolder = Parent(*hidDevice);
-            HidInterface interface;
+            HidInterface& interface = found.emplace_back();
             interface.DevInst = devInsts_.NumberFor(interfaceFolder);
             interface.DevicePath = Join(roots_.Dev, name);
-            const std::string interfaceName = BaseName(interfaceFolder);
-            if (const auto usb = hidraw::ParseUsbInterfaceName(interfaceName)) {
+            if (const auto usb = hidraw::ParseUsbInterfaceName(BaseName(interfaceFolder))) {
                 interface.Port = std::string(usb->Port);
                 interface.Interface = usb->Interface;
             }
@@ -226,7 +245,6 @@ public:
                 interface.VendorID = ids->Vendor;
                 interface.ProductID = ids->Product;
             }
-            found.push_back(std::move(interface));
             listed[found.back().DevicePath] = std::move(node);
         }
         interfaces = std::move(found);
@@ -248,25 +266,18 @@ public:
             Fail(errno);
             return InvalidHidHandle;
         }
-        if (!IsHidrawNode(probe, node)) {
+        if (!AnswersRawInfo(probe)) {
             Fail(errno);
             close(probe);
             return InvalidHidHandle;
         }
         int fd = probe;
         if (access == OpenAccess::Write) {
-            fd = open(devicePath.c_str(), O_WRONLY | OpenFlags);
+            fd = ReopenForWriting(probe, devicePath);
             const int error = errno;
             close(probe);
             if (fd < 0) {
                 Fail(error);
-                return InvalidHidHandle;
-            }
-            struct stat again {};
-            if (fstat(fd, &again) != 0 || again.st_dev != node.st_dev ||
-                again.st_ino != node.st_ino) {
-                close(fd);
-                Fail(ENOTTY);  // another file took the node's place
                 return InvalidHidHandle;
             }
         }
@@ -307,7 +318,7 @@ public:
         // Only USB devices tell their release.
         const std::string& usbDevice = handles_.at(handle);
         std::string text;
-        if (!usbDevice.empty() && ReadAttribute(Join(usbDevice, "bcdDevice"), text)) {
+        if (!usbDevice.empty() && ReadAttribute(root_, usbDevice + "/bcdDevice", text)) {
             attributes.VersionNumber = hidraw::ParseHex16(text).value_or(0);
         }
         return true;
@@ -331,7 +342,7 @@ public:
             return Fail(ENOENT);
         }
         std::string text;
-        if (!ReadAttribute(Join(it->second, "product"), text)) {
+        if (!ReadAttribute(root_, it->second + "/product", text)) {
             return Fail(errno);
         }
         hidraw::EncodeUtf16Le(hidraw::AttributeValue(text), buffer, length);
@@ -379,6 +390,42 @@ private:
         return false;
     }
 
+    void CloseRoot() {
+        if (classFolder_ != nullptr) {
+            closedir(classFolder_);
+            classFolder_ = nullptr;
+        }
+        if (root_ >= 0) {
+            close(root_);
+            root_ = -1;
+        }
+    }
+
+    // The root and its class/hidraw opened afresh, so that a tree that has
+    // come or been replaced since the last look is seen. errno on failure.
+    bool OpenClassFolder() {
+        CloseRoot();
+        root_ = open(roots_.Sysfs.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (root_ < 0) {
+            return false;
+        }
+        const int folder =
+            hidraw::OpenBeneath(root_, "class/hidraw", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0) {
+            return false;
+        }
+        classFolder_ = fdopendir(folder);
+        if (classFolder_ == nullptr) {
+            const int error = errno;
+            close(folder);
+            errno = error;
+            return false;
+        }
+        return true;
+    }
+
+    int ClassFd() const { return dirfd(classFolder_); }
+
     // What an enumeration resolved for a node, so that opening it soon after
     // need not resolve it again.
     struct ListedNode {
@@ -386,21 +433,56 @@ private:
         std::string UsbDevice;
     };
 
-    // The node's HID device folder, and in node the USB device above it,
-    // where product and release are kept (empty for a node of another bus).
-    // Nothing for a node whose folders lie outside the sysfs root.
-    std::optional<std::string> Resolve(const std::string& nodeName, ListedNode& node) {
-        const std::string entry = Join(roots_.Sysfs, "class/hidraw/" + nodeName);
-        node.ClassLink = LinkText(entry);
-        const auto hidDevice = RealPath(Join(entry, "device"));
-        const std::string& top = SysfsTop();
-        if (!hidDevice || !Inside(top, *hidDevice)) {
+    // Where a link read in folder leads, below the sysfs root. Sysfs writes
+    // relative links; an absolute one is taken when it names a place inside
+    // the root as the root resolves.
+    std::optional<std::string> Follow(const std::string& folder, const std::string& target) {
+        if (target.empty() || target.front() != '/') {
+            return hidraw::ResolveLink(folder, target);
+        }
+        const std::optional<std::string>& top = SysfsTop();
+        if (!top || !Inside(*top, target)) {
             return std::nullopt;
         }
+        const std::size_t below = *top == "/" ? 1 : top->size() + 1;
+        return hidraw::ResolveLink("", std::string_view(target).substr(below));
+    }
+
+    // The node's HID device folder, and in node the USB device above it,
+    // where product and release are kept (empty for a node of another bus),
+    // both relative to the sysfs root; nothing for a node whose folders lie
+    // outside it. Links are followed by their text, one call each rather than
+    // one per name, and the folders then opened without following any link.
+    std::optional<std::string> Resolve(const std::string& nodeName, ListedNode& node) {
+        node.ClassLink = LinkText(ClassFd(), nodeName);
+        const auto nodeFolder = Follow("class/hidraw", node.ClassLink);
+        if (!nodeFolder) {
+            return std::nullopt;
+        }
+        const int opened =
+            hidraw::OpenBeneath(root_, *nodeFolder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (opened < 0) {
+            return std::nullopt;
+        }
+        const std::string deviceLink = LinkText(opened, "device");
+        close(opened);
+        const auto hidDevice = Follow(*nodeFolder, deviceLink);
+        if (!hidDevice) {
+            return std::nullopt;
+        }
+        // The kernel puts a node inside its HID device's folder, which the
+        // open above has then seen; elsewhere it is looked at on its own.
+        if (nodeFolder->compare(0, hidDevice->size() + 1, *hidDevice + "/") != 0) {
+            const int device =
+                hidraw::OpenBeneath(root_, *hidDevice, O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (device < 0) {
+                return std::nullopt;
+            }
+            close(device);
+        }
         node.UsbDevice.clear();
-        for (std::string folder = Parent(*hidDevice); Inside(top, folder);
-             folder = Parent(folder)) {
-            if (Exists(Join(folder, "idVendor")) && Exists(Join(folder, "bcdDevice"))) {
+        for (std::string folder = Parent(*hidDevice); !folder.empty(); folder = Parent(folder)) {
+            if (Present(root_, folder + "/idVendor") && Present(root_, folder + "/bcdDevice")) {
                 node.UsbDevice = folder;
                 break;
             }
@@ -408,27 +490,25 @@ private:
         return hidDevice;
     }
 
-    // Resolved once it exists.
-    const std::string& SysfsTop() {
-        if (sysfsTop_.empty()) {
-            sysfsTop_ = RealPath(roots_.Sysfs).value_or("");
+    // Resolved once it exists; only absolute links need it.
+    const std::optional<std::string>& SysfsTop() {
+        if (!sysfsTop_) {
+            sysfsTop_ = RealPath(roots_.Sysfs);
         }
-        static const std::string everything = "/";
-        return sysfsTop_.empty() ? everything : sysfsTop_;
+        return sysfsTop_;
     }
 
     std::string UsbDeviceFolderOf(const std::string& devicePath) {
         const auto slash = devicePath.find_last_of('/');
         const std::string name =
             slash == std::string::npos ? devicePath : devicePath.substr(slash + 1);
-        if (!hidraw::NodeNumber(name)) {
+        if (!hidraw::NodeNumber(name) || (classFolder_ == nullptr && !OpenClassFolder())) {
             return {};
         }
         // A node number is given again after an unplug; the class entry's
         // link tells whether it is still the device that was listed.
         const auto listed = listed_.find(devicePath);
-        if (listed != listed_.end() &&
-            LinkText(Join(roots_.Sysfs, "class/hidraw/" + name)) == listed->second.ClassLink) {
+        if (listed != listed_.end() && LinkText(ClassFd(), name) == listed->second.ClassLink) {
             return listed->second.UsbDevice;
         }
         ListedNode node;
@@ -437,9 +517,11 @@ private:
 
     LinuxHidRoots roots_;
     DevInstTable devInsts_;
+    int root_ = -1;                             // the sysfs root, as the last enumeration opened it
+    DIR* classFolder_ = nullptr;                // its class/hidraw
     std::map<int, std::string> handles_;        // open node -> its USB device folder
     std::map<std::string, ListedNode> listed_;  // device path -> as the last enumeration saw it
-    std::string sysfsTop_;                      // the sysfs root, resolved
+    std::optional<std::string> sysfsTop_;       // the sysfs root, resolved
     std::uint32_t lastError_ = 0;
 };
 

@@ -57,6 +57,31 @@ TEST(HidrawText, AttributeValueDropsOneTrailingNewline) {
     EXPECT_EQ(hidraw::AttributeValue(""), "");
 }
 
+TEST(HidrawText, ResolveLinkStaysBelowTheRoot) {
+    const struct {
+        const char* folder;
+        const char* target;
+        std::optional<std::string> path;
+    } cases[] = {
+        {"class/hidraw", "../../devices/usb1/1-1/hidraw/hidraw0",
+         "devices/usb1/1-1/hidraw/hidraw0"},
+        {"devices/usb1/1-1:1.0/0003:16FD:5453.0001/hidraw/hidraw0", "../../../0003:16FD:5453.0001",
+         "devices/usb1/1-1:1.0/0003:16FD:5453.0001"},
+        {"a", "./b//c/", "a/b/c"},
+        {"", "devices/x", "devices/x"},
+        {"a/b", "../../a/c", "a/c"},  // through the root and back is still below it
+        {"class/hidraw", "../../..", std::nullopt},
+        {"class/hidraw", "../../../sys/devices/x", std::nullopt},
+        {"class/hidraw", "../..", std::nullopt},  // the root itself
+        {"class/hidraw", "/sys/devices/x", std::nullopt},
+        {"class/hidraw", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hidraw::ResolveLink(c.folder, c.target), c.path)
+            << c.folder << " -> " << c.target;
+    }
+}
+
 std::vector<char16_t> Units(const std::vector<std::uint8_t>& bytes) {
     std::vector<char16_t> units;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
@@ -112,6 +137,13 @@ TEST(HidrawText, HidDeviceNameGivesVendorAndProduct) {
     } cases[] = {
         {"0003:16FD:5453.0001", std::pair{0x16fd, 0x5453}},
         {"0005:046D:B342.00A1", std::pair{0x046d, 0xb342}},
+        {"0005:046D:B33D.00A2", std::pair{0x046d, 0xb33d}},
+        {"0018:04f3:0c3e.10000", std::pair{0x04f3, 0x0c3e}},  // the counter past four digits
+        {"0003:00016FD:5453.0001", std::pair{0x16fd, 0x5453}},
+        {"0003:16FD.5453.0001", std::nullopt},
+        {"0003:16F:5453.0001", std::nullopt},
+        {"0003:16FD:5453.0001x", std::nullopt},
+        {"0003:16FD:54G3.0001", std::nullopt},
         {"0003:16fd:5453.12345", std::pair{0x16fd, 0x5453}},
         {"0003:16FD:5453", std::nullopt},
         {"0003:16FD.0001", std::nullopt},

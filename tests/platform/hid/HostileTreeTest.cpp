@@ -177,7 +177,7 @@ public:
             return nullptr;
         }
         tree->nodes_->Add(0, tree->controller_);
-        tree->sysfs_.Add(0, 1, tree->controller_, "");
+        tree->sysfs_.Add(0, 1, tree->controller_);
         fs::create_symlink(tree->Nodes() / "hidraw0", tree->Dev() / "hidraw0");
         return tree;
     }
@@ -197,9 +197,13 @@ public:
             stranger.Port = "1-9";
             stranger.Attributes.VersionNumber = 0x0999;
             stranger.ProductString = "Stranger";
-            elsewhere_->Add(0, 9, stranger, "");
+            elsewhere_->Add(0, 9, stranger);
         }
         return elsewhere_->NodeFolder(0);
+    }
+    fs::path ElsewhereUsbDevice() {
+        Elsewhere();
+        return elsewhere_->UsbDeviceFolder("1-9");
     }
 
     std::string Probe(const fs::path& sysfsRoot) {
@@ -250,6 +254,25 @@ TEST(HostileTree, RootGivenThroughALinkStillReadsTheController) {
     EXPECT_EQ(tree->Probe(alias), "hidraw0: 16fd:5453 v0100 \"Touch Controller\"\n");
 }
 
+// Sysfs writes relative links; absolute ones that name a place inside the
+// root are followed too, also when the root is reached through a link.
+TEST(HostileTree, AbsoluteLinksInsideTheRootStillReadTheController) {
+    std::string reason;
+    const auto tree = Tree::Make(reason);
+    if (!tree) {
+        return SkipOrFail(reason);
+    }
+    const fs::path nodeFolder = tree->Sysfs().NodeFolder(0);
+    const fs::path hidDevice = fs::canonical(nodeFolder / "device");
+    Relink(tree->Sysfs().ClassEntry(0), nodeFolder);
+    Relink(nodeFolder / "device", hidDevice);
+    const fs::path alias = tree->Folder() / "sys-alias";
+    fs::create_directory_symlink(tree->Sysfs().Root(), alias);
+    for (const fs::path& root : {tree->Sysfs().Root(), alias}) {
+        EXPECT_EQ(tree->Probe(root), "hidraw0: 16fd:5453 v0100 \"Touch Controller\"\n") << root;
+    }
+}
+
 TEST(HostileTree, TamperedTreesAreRefusedQuickly) {
     const struct {
         const char* label;
@@ -273,6 +296,31 @@ TEST(HostileTree, TamperedTreesAreRefusedQuickly) {
         {"the product a link to /dev/zero",
          [](Tree& t) { Relink(t.UsbDevice() / "product", "/dev/zero"); },
          "hidraw0: 16fd:5453 v0100 product EINVAL\n"},
+        {"the product a link to a file outside the root",
+         [](Tree& t) { Relink(t.UsbDevice() / "product", t.ElsewhereUsbDevice() / "product"); },
+         "hidraw0: 16fd:5453 v0100 product EINVAL\n"},
+        {"the release a link to a file outside the root",
+         [](Tree& t) { Relink(t.UsbDevice() / "bcdDevice", t.ElsewhereUsbDevice() / "bcdDevice"); },
+         "hidraw0: 16fd:5453 v0000 \"Touch Controller\"\n"},
+        {"the product a link to another attribute beside it",
+         [](Tree& t) { Relink(t.UsbDevice() / "product", "idVendor"); },
+         "hidraw0: 16fd:5453 v0100 product EINVAL\n"},
+        {"the USB device folder a link to a folder outside the root",
+         [](Tree& t) {
+             const fs::path outside = t.Folder() / "outside";
+             fs::create_directories(outside);
+             fs::rename(t.UsbDevice(), outside / "1-1");
+             fs::create_directory_symlink(outside / "1-1", t.UsbDevice());
+         },
+         ""},
+        // Sysfs has none there; the folders are opened without following any.
+        {"the USB device folder a link to a folder inside the root",
+         [](Tree& t) {
+             const fs::path moved = t.Sysfs().Root() / "devices/moved";
+             fs::rename(t.UsbDevice(), moved);
+             fs::create_directory_symlink(moved, t.UsbDevice());
+         },
+         ""},
         {"a product longer than a page",
          [](Tree& t) { WriteFile(t.UsbDevice() / "product", std::string(1 << 16, 'A') + "\n"); },
          "hidraw0: 16fd:5453 v0100 product EFBIG\n"},

@@ -40,8 +40,7 @@ FakeSysfs::FakeSysfs(fs::path root)
     fs::create_directories(usbBus_);
 }
 
-void FakeSysfs::Add(unsigned node, unsigned hidId, const platform::sim::SimDevice& device,
-                    const std::string& productFailure) {
+void FakeSysfs::Add(unsigned node, unsigned hidId, const platform::sim::SimDevice& device) {
     const fs::path usbDevice = usbBus_ / device.Port;
     const fs::path interface = usbDevice / (device.Port + ":1." + std::to_string(device.Interface));
     const std::string hidName = HidDeviceName(device.Attributes, hidId);
@@ -53,9 +52,7 @@ void FakeSysfs::Add(unsigned node, unsigned hidId, const platform::sim::SimDevic
     WriteAttribute(usbDevice / "bcdDevice", Hex4(device.Attributes.VersionNumber));
     const fs::path product = usbDevice / "product";
     fs::remove(product);
-    if (!productFailure.empty()) {
-        fs::create_symlink(productFailure, product);
-    } else if (!device.ProductString.empty()) {
+    if (!device.ProductString.empty()) {
         WriteAttribute(product, device.ProductString);
     }
     WriteAttribute(interface / "bInterfaceNumber",

@@ -16,10 +16,9 @@ public:
 
     const std::filesystem::path& Root() const { return root_; }
 
-    // hidId is the counter behind the HID device's name (".000K"). The product
-    // attribute becomes a link to productFailure when it is not empty.
-    void Add(unsigned node, unsigned hidId, const platform::sim::SimDevice& device,
-             const std::string& productFailure);
+    // hidId is the counter behind the HID device's name (".000K"). A device
+    // without a product string has no product attribute, as in the kernel.
+    void Add(unsigned node, unsigned hidId, const platform::sim::SimDevice& device);
     // As an unplug: the node's entries go, and so do the interface and the
     // USB device once nothing is left below them.
     void Remove(unsigned node);

@@ -6,17 +6,14 @@
 #include <fuse_lowlevel.h>
 #include <linux/hidraw.h>
 #include <linux/input.h>
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 #include <vector>
+
+#include "support/hidraw/FuseServer.h"
 
 namespace hidraw_emulation {
 
@@ -28,25 +25,11 @@ struct HidrawNodes::Node {
 
 namespace {
 
-constexpr const char* FailingPrefix = ".errno-";
-// Inodes of the failing files: the errno above this bit, far from the nodes'.
-constexpr std::uint64_t FailingInode = std::uint64_t{1} << 40;
-
 constexpr unsigned SizeOf(unsigned cmd) {
     return (cmd >> _IOC_SIZESHIFT) & _IOC_SIZEMASK;
 }
 constexpr unsigned WithoutSize(unsigned cmd) {
     return cmd & ~static_cast<unsigned>(_IOC_SIZEMASK << _IOC_SIZESHIFT);
-}
-
-int FailingErrno(const char* name) {
-    const std::size_t prefix = std::strlen(FailingPrefix);
-    if (std::strncmp(name, FailingPrefix, prefix) != 0 || name[prefix] == '\0') {
-        return 0;
-    }
-    char* end = nullptr;
-    const long error = std::strtol(name + prefix, &end, 10);
-    return *end == '\0' && error > 0 && error < 4096 ? static_cast<int>(error) : 0;
 }
 
 struct stat FileStat(std::uint64_t inode, mode_t mode) {
@@ -71,10 +54,6 @@ struct HidrawNodes::Callbacks {
             st = FileStat(inode, S_IFDIR | 0755);
             return true;
         }
-        if (inode > FailingInode) {
-            st = FileStat(inode, S_IFREG | 0444);
-            return true;
-        }
         const auto it = self.byInode_.find(inode);
         if (it == self.byInode_.end() || it->second->removed) {
             return false;
@@ -91,10 +70,6 @@ struct HidrawNodes::Callbacks {
             std::lock_guard lock(self.mutex_);
             if (const auto it = self.byName_.find(name); it != self.byName_.end()) {
                 entry.ino = it->second;
-            } else if (const int error = FailingErrno(name)) {
-                entry.ino = FailingInode + static_cast<std::uint64_t>(error);
-            }
-            if (entry.ino != 0) {
                 Stat(self, entry.ino, entry.attr);
             }
         }
@@ -152,10 +127,6 @@ struct HidrawNodes::Callbacks {
 
     static void Open(fuse_req_t req, fuse_ino_t inode, fuse_file_info* fi) {
         HidrawNodes& self = Self(req);
-        if (inode > FailingInode) {
-            fuse_reply_err(req, static_cast<int>(inode - FailingInode));
-            return;
-        }
         int error = 0;
         {
             std::lock_guard lock(self.mutex_);
@@ -259,18 +230,7 @@ struct HidrawNodes::Callbacks {
 };
 
 std::unique_ptr<HidrawNodes> HidrawNodes::Mount(const std::string& folder, std::string& error) {
-    if (access("/dev/fuse", R_OK | W_OK) != 0) {
-        error = std::string("/dev/fuse cannot be opened: ") + std::strerror(errno);
-        return nullptr;
-    }
     std::unique_ptr<HidrawNodes> nodes(new HidrawNodes);
-    nodes->folder_ = folder;
-    nodes->stopEvent_ = eventfd(0, EFD_CLOEXEC);
-    if (nodes->stopEvent_ < 0) {
-        error = std::string("eventfd: ") + std::strerror(errno);
-        return nullptr;
-    }
-
     fuse_lowlevel_ops ops{};
     ops.lookup = Callbacks::Lookup;
     ops.getattr = Callbacks::GetAttr;
@@ -278,67 +238,17 @@ std::unique_ptr<HidrawNodes> HidrawNodes::Mount(const std::string& folder, std::
     ops.open = Callbacks::Open;
     ops.release = Callbacks::Release;
     ops.ioctl = Callbacks::Ioctl;
-    char program[] = "hidraw-emulation";
-    char option[] = "-o";
-    char fsname[] = "fsname=hidraw-emulation";
-    char* argv[] = {program, option, fsname, nullptr};
-    fuse_args args = FUSE_ARGS_INIT(3, argv);
-    nodes->session_ = fuse_session_new(&args, &ops, sizeof ops, nodes.get());
-    fuse_opt_free_args(&args);
-    if (nodes->session_ == nullptr) {
-        error = "fuse_session_new failed";
+    nodes->server_ = FuseServer::Mount(folder, ops, nodes.get(), error);
+    if (!nodes->server_) {
         return nullptr;
     }
-    if (fuse_session_mount(nodes->session_, folder.c_str()) != 0) {
-        error = "mounting a FUSE file system at " + folder + " failed";
-        return nullptr;
-    }
-    nodes->server_ = std::thread([raw = nodes.get()] { raw->Serve(); });
     return nodes;
 }
 
-HidrawNodes::~HidrawNodes() {
-    if (server_.joinable()) {
-        const std::uint64_t one = 1;
-        if (write(stopEvent_, &one, sizeof one) != sizeof one) {
-            std::abort();  // the server would never stop
-        }
-        server_.join();
-    }
-    if (session_ != nullptr) {
-        // Closes the connection first, so that nothing can wait on it, then
-        // detaches the mount even while handles are still open on it.
-        fuse_session_unmount(session_);
-        fuse_session_destroy(session_);
-    }
-    if (stopEvent_ >= 0) {
-        close(stopEvent_);
-    }
-}
+HidrawNodes::HidrawNodes() = default;
 
-void HidrawNodes::Serve() {
-    fuse_buf buffer{};
-    pollfd waits[2] = {{fuse_session_fd(session_), POLLIN, 0}, {stopEvent_, POLLIN, 0}};
-    while (!fuse_session_exited(session_)) {
-        if (poll(waits, 2, -1) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            break;
-        }
-        if (waits[1].revents != 0 || (waits[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
-            break;
-        }
-        const int received = fuse_session_receive_buf(session_, &buffer);
-        if (received == -EINTR || received == -EAGAIN) {
-            continue;
-        }
-        if (received <= 0) {
-            break;
-        }
-        fuse_session_process_buf(session_, &buffer);
-    }
-    std::free(buffer.mem);
+HidrawNodes::~HidrawNodes() {
+    server_.reset();  // before the nodes it serves
 }
 
 void HidrawNodes::Add(unsigned number, const platform::sim::SimDevice& device) {
@@ -362,10 +272,6 @@ void HidrawNodes::Remove(unsigned number) {
     // Kept by inode, so that handles still open on it learn it is gone.
     byInode_.at(it->second)->removed = true;
     byName_.erase(it);
-}
-
-std::string HidrawNodes::FailingFile(int error) const {
-    return folder_ + "/" + FailingPrefix + std::to_string(error);
 }
 
 }  // namespace hidraw_emulation

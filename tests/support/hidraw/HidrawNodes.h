@@ -5,13 +5,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/sim/SimDevice.h"
 
-struct fuse_session;
-
 namespace hidraw_emulation {
+
+class FuseServer;
 
 // Files named hidrawN in a FUSE-mounted folder, each answering the hidraw
 // ioctls (raw info, get and set feature) from a simulated device, served on a
@@ -29,21 +28,13 @@ public:
     // The node disappears; handles still open on it fail with ENODEV.
     void Remove(unsigned number);
 
-    // A file in the mount whose open fails with error, for attributes that
-    // must fail with a chosen errno (a plain file cannot).
-    std::string FailingFile(int error) const;
-
     struct Node;
     struct Callbacks;
 
 private:
-    HidrawNodes() = default;
-    void Serve();
+    HidrawNodes();
 
-    std::string folder_;
-    fuse_session* session_ = nullptr;
-    int stopEvent_ = -1;
-    std::thread server_;
+    std::unique_ptr<FuseServer> server_;
     std::mutex mutex_;  // the nodes and their firmware, shared with the server thread
     std::map<std::uint64_t, std::shared_ptr<Node>> byInode_;
     std::map<std::string, std::uint64_t> byName_;  // present nodes only

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -5,11 +6,14 @@
 #include "platform/hid/LinuxHidBus.h"
 #include "support/TempDir.h"
 #include "support/TestBus.h"
+#include "support/hidraw/FailingFile.h"
 #include "support/hidraw/FakeSysfs.h"
 #include "support/hidraw/HidrawNodes.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+using hidraw_emulation::FailingFile;
 using hidraw_emulation::FakeSysfs;
 using hidraw_emulation::HidrawNodes;
 
@@ -35,9 +39,13 @@ public:
         // Both counters only go up, as the kernel's do: a replug gets new names.
         const unsigned node = nextNode_++;
         const unsigned hidId = nextHidId_++;
-        const int productError = device.Faults.ProductStringError;
         nodes_->Add(node, device);
-        sysfs_.Add(node, hidId, device, productError != 0 ? nodes_->FailingFile(productError) : "");
+        // The USB device's attributes are written afresh, the product too.
+        unreadableProducts_.erase(device.Port);
+        sysfs_.Add(node, hidId, device);
+        if (const int error = device.Faults.ProductStringError; error != 0) {
+            MakeProductUnreadable(device.Port, error);
+        }
         present_[key] = node;
     }
 
@@ -47,18 +55,40 @@ public:
             throw std::invalid_argument(port + ":" + std::to_string(interface) +
                                         " is not plugged in");
         }
+        // A mount would keep the USB device's folder from going.
+        const auto unreadable = unreadableProducts_.find(port);
+        const int productError =
+            unreadable != unreadableProducts_.end() ? unreadable->second.first : 0;
+        unreadableProducts_.erase(port);
         sysfs_.Remove(it->second);
         nodes_->Remove(it->second);
         present_.erase(it);
+        if (productError != 0 && fs::exists(sysfs_.UsbDeviceFolder(port))) {
+            MakeProductUnreadable(port, productError);
+        }
     }
 
 private:
+    void MakeProductUnreadable(const std::string& port, int error) {
+        const fs::path product = sysfs_.UsbDeviceFolder(port) / "product";
+        if (!fs::exists(product)) {
+            std::ofstream{product};
+        }
+        std::string reason;
+        auto failing = FailingFile::Mount(product.string(), error, reason);
+        if (!failing) {
+            throw std::runtime_error(reason);
+        }
+        unreadableProducts_[port] = {error, std::move(failing)};
+    }
+
     // Declared in the order of set-up: the bus closes its handles before the
     // nodes unmount, and the folder goes last.
     std::unique_ptr<TempDir> folder_;
     std::unique_ptr<HidrawNodes> nodes_;
     FakeSysfs sysfs_;
     std::unique_ptr<platform::hid::HidBus> bus_;
+    std::map<std::string, std::pair<int, std::unique_ptr<FailingFile>>> unreadableProducts_;
     std::map<std::pair<std::string, int>, unsigned> present_;
     unsigned nextNode_ = 0;
     unsigned nextHidId_ = 1;
