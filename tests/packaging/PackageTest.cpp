@@ -47,7 +47,11 @@ std::string Quoted(const std::string& text) {
     return "'" + text + "'";
 }
 
-// One package for all the tests, built from this tree and unpacked.
+const std::string Tools = "touchscreen-tools";
+const std::string Desktop = "touchscreen";
+
+// Both packages for all the tests, built from this tree and unpacked: each
+// alone, and both together as an installation has them.
 class Package : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -56,23 +60,36 @@ protected:
             Shell("cd " + Quoted(dir_->Path().string()) + " && " + Quoted(TOUCHSCREEN_CPACK) +
                   " -G DEB --config " + Quoted(TOUCHSCREEN_BUILD_DIR "/CPackConfig.cmake") +
                   " -B " + Quoted(dir_->Path().string()));
-        deb_ = (dir_->Path() / ("touchscreen_" TOUCHSCREEN_VERSION "_amd64.deb")).string();
         buildLog_ = built.output;
-        if (built.status == 0 && fs::exists(deb_)) {
-            Shell("dpkg-deb -x " + Quoted(deb_) + " " + Quoted(Root().string()));
-            Shell("dpkg-deb -e " + Quoted(deb_) + " " + Quoted(Control().string()));
+        built_ = built.status == 0;
+        for (const std::string& package : {Tools, Desktop}) {
+            const std::string deb = Deb(package);
+            built_ = built_ && fs::exists(deb);
+            if (fs::exists(deb)) {
+                fs::create_directories(Own(package));
+                fs::create_directories(Control(package).parent_path());
+                Shell("dpkg-deb -x " + Quoted(deb) + " " + Quoted(Root().string()));
+                Shell("dpkg-deb -x " + Quoted(deb) + " " + Quoted(Own(package).string()));
+                Shell("dpkg-deb -e " + Quoted(deb) + " " + Quoted(Control(package).string()));
+            }
         }
     }
     static void TearDownTestSuite() {
         delete dir_;
         dir_ = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(fs::exists(deb_)) << buildLog_; }
+    void SetUp() override { ASSERT_TRUE(built_) << buildLog_; }
 
+    static std::string Deb(const std::string& package) {
+        return (dir_->Path() / (package + "_" TOUCHSCREEN_PACKAGE_VERSION "_amd64.deb")).string();
+    }
     static fs::path Root() { return dir_->Path() / "root"; }
-    static fs::path Control() { return dir_->Path() / "control"; }
-    static std::string Field(const std::string& name) {
-        std::string value = Shell("dpkg-deb -f " + Quoted(deb_) + " " + name).output;
+    static fs::path Own(const std::string& package) { return dir_->Path() / "alone" / package; }
+    static fs::path Control(const std::string& package) {
+        return dir_->Path() / "control" / package;
+    }
+    static std::string Field(const std::string& package, const std::string& name) {
+        std::string value = Shell("dpkg-deb -f " + Quoted(Deb(package)) + " " + name).output;
         while (!value.empty() && value.back() == '\n') {
             value.pop_back();
         }
@@ -95,39 +112,111 @@ protected:
                      environment + " " + Quoted((Root() / "usr/bin/touchscreenctl").string()) +
                      " " + arguments);
     }
-    // A maintainer script of the package, run on the unpacked tree.
-    static Ran Script(const std::string& name, const std::string& argument) {
+    // A maintainer script of a package, run on the unpacked tree.
+    static Ran Script(const std::string& package, const std::string& name,
+                      const std::string& argument) {
         return Shell("DPKG_ROOT=" + Quoted(Root().string()) + " sh " +
-                     Quoted((Control() / name).string()) + " " + argument);
+                     Quoted((Control(package) / name).string()) + " " + argument);
     }
 
     static TempDir* dir_;
-    static std::string deb_;
+    static bool built_;
     static std::string buildLog_;
 };
 
 TempDir* Package::dir_ = nullptr;
-std::string Package::deb_;
+bool Package::built_ = false;
 std::string Package::buildLog_;
 
 TEST_F(Package, NamesItselfAndItsDependencies) {
-    EXPECT_EQ(Field("Package"), "touchscreen");
-    EXPECT_EQ(Field("Version"), TOUCHSCREEN_VERSION);
-    EXPECT_EQ(Field("Architecture"), "amd64");
-    EXPECT_NE(Field("Maintainer").find('@'), std::string::npos);
+    for (const std::string& package : {Tools, Desktop}) {
+        SCOPED_TRACE(package);
+        EXPECT_EQ(Field(package, "Package"), package);
+        EXPECT_EQ(Field(package, "Source"), "touchscreen");
+        EXPECT_EQ(Field(package, "Version"), TOUCHSCREEN_PACKAGE_VERSION);
+        EXPECT_EQ(Field(package, "Version").rfind(TOUCHSCREEN_VERSION "-", 0), 0u);
+        EXPECT_EQ(Field(package, "Architecture"), "amd64");
+        EXPECT_NE(Field(package, "Maintainer").find('@'), std::string::npos);
+    }
     // Computed from the binaries: each library they link, with a version.
-    const std::string depends = Field("Depends");
-    for (const char* library : {"libc6 (>=", "libstdc++6 (>=", "libqt6core6 (>=",
-                                "libqt6widgets6 (>=", "libudev1 (>=", "libxcb1"}) {
-        EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
+    struct Case {
+        std::string package;
+        std::vector<std::string> depends;
+    };
+    const Case cases[] = {
+        {Tools, {"libc6 (>=", "libstdc++6 (>="}},
+        {Desktop,
+         {"libc6 (>=", "libstdc++6 (>=", "libqt6core6 (>=", "libqt6widgets6 (>=", "libudev1 (>=",
+          "libxcb1",
+          // Loaded at run time, so no link shows them.
+          "qt6-qpa-plugins", "libglib2.0-0 (>= 2.39.4)",
+          // The command line and the rule come from the tools, of this very build.
+          "touchscreen-tools (= " TOUCHSCREEN_PACKAGE_VERSION ")"}},
+    };
+    for (const Case& c : cases) {
+        const std::string depends = Field(c.package, "Depends");
+        for (const std::string& library : c.depends) {
+            EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
+        }
     }
-    // Loaded at run time, so no link shows them.
-    for (const char* loaded : {"qt6-qpa-plugins", "libglib2.0-0 (>= 2.39.4)"}) {
-        EXPECT_NE(depends.find(loaded), std::string::npos) << loaded << " in " << depends;
+    // The command line runs where no desktop is: nothing of Qt, X or GLib.
+    const std::string tools = Field(Tools, "Depends");
+    for (const char* desktop : {"qt", "xcb", "glib", "libudev", "libgl"}) {
+        EXPECT_EQ(tools.find(desktop), std::string::npos) << desktop << " in " << tools;
     }
+    // Up to 1.0.0 one package held the command line and the rule.
+    EXPECT_EQ(Field(Tools, "Breaks"), "touchscreen (<< 1.0.0-1)");
+    EXPECT_EQ(Field(Tools, "Replaces"), "touchscreen (<< 1.0.0-1)");
 }
 
-TEST_F(Package, HoldsTheProgramsTheRuleTheEntriesAndTheManualPages) {
+TEST_F(Package, EachFileIsInItsOwnPackageOnly) {
+    struct Case {
+        const char* path;
+        const std::string& package;
+    };
+    const Case cases[] = {
+        {"usr/bin/touchscreenctl", Tools},
+        {"usr/lib/udev/rules.d/70-touchscreen.rules", Tools},
+        {"usr/lib/systemd/system/touchscreen-provision@.service", Tools},
+        {"usr/share/bash-completion/completions/touchscreenctl", Tools},
+        {"usr/share/man/man1/touchscreenctl.1.gz", Tools},
+        {"usr/share/doc/touchscreen-tools/copyright", Tools},
+        {"usr/share/doc/touchscreen-tools/changelog.Debian.gz", Tools},
+        {"usr/share/doc/touchscreen-tools/README.md.gz", Tools},
+        {"usr/bin/ctlpanel", Desktop},
+        {"usr/bin/autoapply", Desktop},
+        {"usr/libexec/touchscreen/touchscreen-install-record", Desktop},
+        {"etc/xdg/autostart/touchscreen-autoapply.desktop", Desktop},
+        {"usr/share/applications/touchscreen-ctlpanel.desktop", Desktop},
+        {"usr/share/applications/touchscreen-doubleclick.desktop", Desktop},
+        {"usr/share/icons/hicolor/scalable/apps/touchscreen-control.svg", Desktop},
+        {"usr/share/man/man1/ctlpanel.1.gz", Desktop},
+        {"usr/share/man/man1/autoapply.1.gz", Desktop},
+        {"usr/share/doc/touchscreen/copyright", Desktop},
+        {"usr/share/doc/touchscreen/changelog.Debian.gz", Desktop},
+        {"usr/share/doc/touchscreen/README.md.gz", Desktop},
+        {"usr/share/doc/touchscreen/installation-record.md.gz", Desktop},
+    };
+    for (const Case& c : cases) {
+        const std::string& other = c.package == Tools ? Desktop : Tools;
+        EXPECT_TRUE(fs::exists(Own(c.package) / c.path)) << c.path << " in " << c.package;
+        EXPECT_FALSE(fs::exists(Own(other) / c.path)) << c.path << " in " << other;
+    }
+    // Nothing is in both: dpkg would refuse to install the second.
+    for (const auto& entry : fs::recursive_directory_iterator(Own(Tools))) {
+        if (!entry.is_directory()) {
+            const fs::path path = fs::relative(entry.path(), Own(Tools));
+            EXPECT_FALSE(fs::exists(Own(Desktop) / path)) << path;
+        }
+    }
+    // The record is written on the target machine, never shipped.
+    EXPECT_FALSE(fs::exists(Root() / "etc/touchscreen"));
+    EXPECT_EQ(ReadText(Control(Desktop) / "conffiles"),
+              "/etc/xdg/autostart/touchscreen-autoapply.desktop\n");
+    EXPECT_FALSE(fs::exists(Control(Tools) / "conffiles"));
+}
+
+TEST_F(Package, HoldsStrippedProgramsVersionedPagesAndTheRule) {
     for (const char* program : {"usr/bin/ctlpanel", "usr/bin/autoapply", "usr/bin/touchscreenctl",
                                 "usr/libexec/touchscreen/touchscreen-install-record"}) {
         SCOPED_TRACE(program);
@@ -140,8 +229,13 @@ TEST_F(Package, HoldsTheProgramsTheRuleTheEntriesAndTheManualPages) {
         EXPECT_NE(sections.output.find(" .text "), std::string::npos);
         EXPECT_EQ(sections.output.find(".debug_"), std::string::npos);
     }
-    EXPECT_NE(ReadText(Root() / "usr/lib/udev/rules.d/70-touchscreen.rules")
-                  .find("ATTRS{idVendor}==\"16fd\", ATTRS{idProduct}==\"5453\", TAG+=\"uaccess\""),
+    // The version the windows show is the project's.
+    for (const char* program : {"usr/bin/ctlpanel", "usr/bin/autoapply"}) {
+        EXPECT_NE(ReadText(Root() / program).find(TOUCHSCREEN_VERSION "-USB"), std::string::npos)
+            << program;
+    }
+    const std::string rule = ReadText(Root() / "usr/lib/udev/rules.d/70-touchscreen.rules");
+    EXPECT_NE(rule.find("ATTRS{idVendor}==\"16fd\", ATTRS{idProduct}==\"5453\", TAG+=\"uaccess\""),
               std::string::npos);
     for (const char* page : {"ctlpanel", "autoapply", "touchscreenctl"}) {
         SCOPED_TRACE(page);
@@ -150,18 +244,68 @@ TEST_F(Package, HoldsTheProgramsTheRuleTheEntriesAndTheManualPages) {
                   Quoted((Root() / "usr/share/man/man1" / (std::string(page) + ".1.gz")).string()));
         EXPECT_EQ(man.status, 0);
         EXPECT_EQ(man.output.find(".TH "), 0u);
+        EXPECT_NE(man.output.substr(0, man.output.find('\n'))
+                      .find("\"touchscreen " TOUCHSCREEN_VERSION "\""),
+                  std::string::npos)
+            << man.output.substr(0, 80);
     }
-    for (const char* doc : {"copyright", "changelog.gz", "README.md", "installation-record.md"}) {
-        EXPECT_TRUE(fs::exists(Root() / "usr/share/doc/touchscreen" / doc)) << doc;
+    for (const std::string& package : {Tools, Desktop}) {
+        const fs::path changelog = Own(package) / "usr/share/doc" / package / "changelog.Debian.gz";
+        EXPECT_EQ(Shell("zcat " + Quoted(changelog.string()))
+                      .output.find("touchscreen (" TOUCHSCREEN_PACKAGE_VERSION ") "),
+                  0u)
+            << package;
     }
-    EXPECT_NE(Shell("zcat " + Quoted((Root() / "usr/share/doc/touchscreen/changelog.gz").string()))
-                  .output.find("touchscreen (" TOUCHSCREEN_VERSION ")"),
-              std::string::npos);
+}
 
-    // The record is written on the target machine, never shipped.
-    EXPECT_FALSE(fs::exists(Root() / "etc/touchscreen"));
-    EXPECT_EQ(ReadText(Control() / "conffiles"),
-              "/etc/xdg/autostart/touchscreen-autoapply.desktop\n");
+// As policy wants them: a document over 4 kB compressed with gzip -9n (no
+// name, no time), the copyright never; and every link in a document leads to
+// a file that the package or one it depends on installs.
+TEST_F(Package, DocumentsAreCompressedAsPolicySaysAndLinkOnlyShippedFiles) {
+    const std::regex link(R"(\[[^\]]*\]\(([^)#]*)(#[^)]*)?\))");
+    for (const std::string& package : {Tools, Desktop}) {
+        SCOPED_TRACE(package);
+        const fs::path folder = Own(package) / "usr/share/doc" / package;
+        // The desktop package's documents may link the tools', which it depends on.
+        const fs::path installed = package == Tools ? Own(Tools) : Root();
+        int links = 0;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            const std::string bytes = ReadText(entry.path());
+            SCOPED_TRACE(name);
+            if (name.ends_with(".gz")) {
+                ASSERT_GE(bytes.size(), 10u);
+                EXPECT_EQ(bytes.substr(0, 3), std::string("\x1f\x8b\x08"));
+                EXPECT_EQ(bytes[3] & 0x08, 0) << "a file name is stored";
+                EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << "a time is stored";
+                EXPECT_EQ(bytes[8], 2) << "not compressed with -9";
+            } else {
+                EXPECT_LE(bytes.size(), 4096u);
+            }
+            if (!name.starts_with("README") && !name.ends_with(".md") &&
+                !name.ends_with(".md.gz")) {
+                continue;
+            }
+            const std::string text = name.ends_with(".gz")
+                                         ? Shell("zcat " + Quoted(entry.path().string())).output
+                                         : bytes;
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), link);
+                 it != std::sregex_iterator(); ++it) {
+                const std::string target = (*it)[1].str();
+                if (target.empty() || std::regex_search(target, std::regex("^[a-z]+:"))) {
+                    continue;
+                }
+                ++links;
+                const fs::path resolved =
+                    installed / fs::relative(folder / target, Own(package)).lexically_normal();
+                EXPECT_TRUE(fs::exists(resolved)) << (*it)[0].str() << " -> " << resolved;
+            }
+        }
+        EXPECT_FALSE(fs::exists(folder / "copyright.gz"));
+        EXPECT_TRUE(fs::exists(folder / "copyright"));
+        // Each README links at least one document beside it.
+        EXPECT_GT(links, 0);
+    }
 }
 
 TEST_F(Package, EntriesStartTheInstalledProgramsWithTheirIcon) {
@@ -203,14 +347,14 @@ TEST_F(Package, EntriesPassTheDesktopEntryValidator) {
     }
 }
 
-// postinst writes the record only where there is none; removal keeps it,
+// The desktop package's postinst writes the record only where there is none; removal keeps it,
 // purge takes away what postinst wrote and nothing else.
 TEST_F(Package, MaintainerScriptsWriteTheRecordOnceAndPurgeRemovesIt) {
     const fs::path record = Root() / "etc/touchscreen/machine.reg";
     fs::remove_all(Root() / "etc/touchscreen");
     fs::remove_all(Root() / "var");
 
-    const Ran configured = Script("postinst", "configure");
+    const Ran configured = Script(Desktop, "postinst", "configure");
     ASSERT_EQ(configured.status, 0) << configured.output;
     platform::registry::Registry registry({record.string(), ""});
     common::Installation installation(registry);
@@ -221,12 +365,12 @@ TEST_F(Package, MaintainerScriptsWriteTheRecordOnceAndPurgeRemovesIt) {
     // An administrator's change survives an upgrade and a removal.
     const std::string edited = ReadText(record) + "\"CalibrationMode\"=dword:00000000\n";
     std::ofstream(record, std::ios::binary) << edited;
-    ASSERT_EQ(Script("postinst", "configure").status, 0);
+    ASSERT_EQ(Script(Desktop, "postinst", "configure").status, 0);
     EXPECT_EQ(ReadText(record), edited);
-    ASSERT_EQ(Script("postrm", "remove").status, 0);
+    ASSERT_EQ(Script(Desktop, "postrm", "remove").status, 0);
     EXPECT_EQ(ReadText(record), edited);
 
-    ASSERT_EQ(Script("postrm", "purge").status, 0);
+    ASSERT_EQ(Script(Desktop, "postrm", "purge").status, 0);
     EXPECT_FALSE(fs::exists(Root() / "etc/touchscreen"));
     EXPECT_FALSE(fs::exists(Root() / "var/lib/touchscreen"));
 
@@ -234,58 +378,77 @@ TEST_F(Package, MaintainerScriptsWriteTheRecordOnceAndPurgeRemovesIt) {
     fs::create_directories(record.parent_path());
     const std::string own = "Windows Registry Editor Version 5.00\n\n; kept\n";
     std::ofstream(record, std::ios::binary) << own;
-    ASSERT_EQ(Script("postinst", "configure").status, 0);
-    ASSERT_EQ(Script("postrm", "purge").status, 0);
+    ASSERT_EQ(Script(Desktop, "postinst", "configure").status, 0);
+    ASSERT_EQ(Script(Desktop, "postrm", "purge").status, 0);
     EXPECT_EQ(ReadText(record), own);
     fs::remove_all(Root() / "etc/touchscreen");
 }
 
-// The scripts tell udev of the rule only where it runs, never in a chroot or
-// when dpkg installs into another root, and a udevadm that fails never fails
-// them. Each runs with a /run of its own, with or without udev's control
-// socket, so the machine's own is left alone; in that mount namespace
-// ischroot would always answer yes, so it answers as the case says.
-TEST_F(Package, MaintainerScriptsCallUdevOnlyWhereItRunsAndNeverFailOnIt) {
+// The scripts tell udev and systemd of the rule and the unit only where they
+// run, never in a chroot or when dpkg installs into another root, and a
+// udevadm or systemctl that fails never fails them. Each runs with a /run of
+// its own, with or without udev's control socket and systemd's folder, so the
+// machine's own is left alone; in that mount namespace ischroot would always
+// answer yes, so it answers as the case says.
+TEST_F(Package, MaintainerScriptsCallUdevAndSystemdOnlyWhereTheyRunAndNeverFailOnThem) {
     if (Shell("unshare --mount --propagation private true").status != 0) {
         GTEST_SKIP() << "a mount namespace of its own needs root (unshare --mount)";
     }
     const fs::path bin = dir_->Path() / "stand-ins";
-    const fs::path calls = dir_->Path() / "udevadm.calls";
+    const fs::path calls = dir_->Path() / "stand-in.calls";
     fs::create_directories(bin);
-    std::ofstream(bin / "udevadm")
-        << "#!/bin/sh\necho \"$*\" >> " << Quoted(calls.string()) << "\nexit 1\n";
+    for (const char* tool : {"udevadm", "systemctl"}) {
+        std::ofstream(bin / tool) << "#!/bin/sh\necho \"" << tool << " $*\" >> "
+                                  << Quoted(calls.string()) << "\nexit 1\n";
+    }
     std::ofstream(bin / "ischroot") << "#!/bin/sh\n[ \"$IN_CHROOT\" = yes ]\n";
-    for (const char* tool : {"udevadm", "ischroot"}) {
+    for (const char* tool : {"udevadm", "systemctl", "ischroot"}) {
         fs::permissions(bin / tool, fs::perms::owner_all);
     }
     const fs::path privateRun = dir_->Path() / "private-run";
     std::ofstream(privateRun)
-        << "set -e\nmount -t tmpfs tmpfs /run\nif [ \"$1\" = udev ]; then\n  mkdir /run/udev\n"
+        << "set -e\nmount -t tmpfs tmpfs /run\ncase $1 in *udev*)\n  mkdir /run/udev\n"
            "  perl -MIO::Socket::UNIX -e 'IO::Socket::UNIX->new(Local => \"/run/udev/control\", "
-           "Listen => 1) or die \"$!\\n\"'\nfi\nshift\nexec \"$@\"\n";
+           "Listen => 1) or die \"$!\\n\"'\nesac\n"
+           "case $1 in *systemd*) mkdir -p /run/systemd/system ;; esac\nshift\nexec \"$@\"\n";
 
     enum Where { Here, OtherRoot, Chroot };
     struct Case {
+        const std::string& package;
         const char* script;
         const char* argument;
-        bool udevRuns;
+        const char* running;  // udev, systemd, both or none
         Where where;
         const char* calls;
     };
-    // Only removal writes nothing on this machine, so only it runs without
-    // DPKG_ROOT.
+    const char* const reloadBoth =
+        "systemctl daemon-reload\nudevadm control --reload-rules\n"
+        "udevadm trigger --subsystem-match=hidraw --action=change\n";
+    // The desktop package writes on this machine when it configures or
+    // purges, so those run with DPKG_ROOT only.
     const Case cases[] = {
-        {"postinst", "configure", true, OtherRoot, ""},
-        {"postrm", "remove", true, OtherRoot, ""},
-        {"postrm", "purge", true, OtherRoot, ""},
-        {"postrm", "remove", true, Here, "control --reload-rules\n"},
-        {"postrm", "remove", false, Here, ""},
-        {"postrm", "remove", true, Chroot, ""},
+        {Tools, "postinst", "configure", "udev+systemd", Here, reloadBoth},
+        {Tools, "postinst", "configure", "udev", Here,
+         "udevadm control --reload-rules\nudevadm trigger --subsystem-match=hidraw "
+         "--action=change\n"},
+        {Tools, "postinst", "configure", "systemd", Here, "systemctl daemon-reload\n"},
+        {Tools, "postinst", "configure", "none", Here, ""},
+        {Tools, "postinst", "configure", "udev+systemd", OtherRoot, ""},
+        {Tools, "postinst", "configure", "udev+systemd", Chroot, ""},
+        {Tools, "postrm", "remove", "udev+systemd", Here,
+         "systemctl daemon-reload\nudevadm control --reload-rules\n"},
+        {Tools, "postrm", "remove", "none", Here, ""},
+        {Tools, "postrm", "remove", "udev+systemd", OtherRoot, ""},
+        {Tools, "postrm", "remove", "udev+systemd", Chroot, ""},
+        {Tools, "postrm", "purge", "udev+systemd", Here, ""},
+        {Desktop, "postinst", "configure", "udev+systemd", OtherRoot, ""},
+        {Desktop, "postrm", "remove", "udev+systemd", Here, ""},
+        {Desktop, "postrm", "purge", "udev+systemd", OtherRoot, ""},
     };
     fs::remove_all(Root() / "etc/touchscreen");
     fs::remove_all(Root() / "var");
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.script) + " " + c.argument + (c.udevRuns ? ", udev" : "") +
+        SCOPED_TRACE(c.package + " " + c.script + " " + c.argument + ", " + c.running +
                      (c.where == OtherRoot ? ", DPKG_ROOT"
                       : c.where == Chroot  ? ", chroot"
                                            : ""));
@@ -295,13 +458,14 @@ TEST_F(Package, MaintainerScriptsCallUdevOnlyWhereItRunsAndNeverFailOnIt) {
             ":/usr/bin:/bin IN_CHROOT=" + (c.where == Chroot ? "yes" : "no") +
             (c.where == OtherRoot ? " DPKG_ROOT=" + Quoted(Root().string()) : "");
         const Ran ran =
-            Shell("unshare --mount --propagation private sh " + Quoted(privateRun.string()) +
-                  (c.udevRuns ? " udev" : " none") + " env -u DPKG_ROOT " + environment + " sh " +
-                  Quoted((Control() / c.script).string()) + " " + c.argument);
+            Shell("unshare --mount --propagation private sh " + Quoted(privateRun.string()) + " " +
+                  c.running + " env -u DPKG_ROOT " + environment + " sh " +
+                  Quoted((Control(c.package) / c.script).string()) + " " + c.argument);
         EXPECT_EQ(ran.status, 0) << ran.output;
         EXPECT_EQ(ReadText(calls), c.calls);
     }
-    EXPECT_FALSE(fs::exists(Root() / "etc/touchscreen"));
+    fs::remove_all(Root() / "etc/touchscreen");
+    fs::remove_all(Root() / "var");
 }
 
 TEST_F(Package, UnpackedTouchscreenctlWorksOnTheSimulatedBus) {
@@ -359,7 +523,7 @@ TEST_F(Package, UnpackedTouchscreenctlWorksOnTheSimulatedBus) {
 TEST_F(Package, UnpackedControlPanelStartsOnThePackagesRecord) {
     fs::remove_all(Root() / "etc/touchscreen");
     fs::remove_all(Root() / "var");
-    ASSERT_EQ(Script("postinst", "configure").status, 0);
+    ASSERT_EQ(Script(Desktop, "postinst", "configure").status, 0);
     const fs::path record = Root() / "etc/touchscreen/machine.reg";
     const fs::path session = dir_->Path() / "session";
     fs::create_directories(session);
@@ -390,12 +554,13 @@ TEST_F(Package, UnpackedControlPanelStartsOnThePackagesRecord) {
     fs::remove_all(Root() / "etc/touchscreen");
 }
 
-// Debian's own checker finds no error and no warning in the package.
+// Debian's own checker finds no error and no warning in either package.
 TEST_F(Package, LintianFindsNoErrorOrWarning) {
     if (Shell("command -v lintian").status != 0) {
         GTEST_SKIP() << "lintian is not installed";
     }
-    const Ran lintian = Shell("lintian --fail-on error,warning " + Quoted(deb_));
+    const Ran lintian =
+        Shell("lintian --fail-on error,warning " + Quoted(Deb(Tools)) + " " + Quoted(Deb(Desktop)));
     EXPECT_EQ(lintian.status, 0) << lintian.output;
     // The first line of the report is a line too.
     const std::string lines = "\n" + lintian.output;
