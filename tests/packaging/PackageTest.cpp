@@ -554,6 +554,143 @@ TEST_F(Package, UnpackedControlPanelStartsOnThePackagesRecord) {
     fs::remove_all(Root() / "etc/touchscreen");
 }
 
+// A record written by hand before the installation is the administrator's,
+// and the package's script leaves it as it is. When a value is missing from it
+// or unusable, either program ends with its one box, as designed, and says
+// on standard error which value.
+TEST_F(Package, AnIncompleteRecordWrittenByHandStopsBothProgramsAndStandardErrorNamesTheValue) {
+    const std::string start =
+        "Windows Registry Editor Version 5.00\n\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Morvane\\TouchScreen\\Ulvin]\n"
+        "\"VenderName\"=\"Morvane\"\n\"VenderStyle\"=\"13200912\"\n";
+    const std::string end = "\"WindowsPath\"=\"/\"\n\"SystemPath\"=\"/usr/lib\"\n";
+    struct Case {
+        const char* what;
+        std::string record;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"InstallPath missing", start + end + "\"HardwareID\"=\"HID\\\\VID_16FD&PID_5453\"\n",
+         "InstallPath is missing"},
+        {"HardwareID a number",
+         start + "\"InstallPath\"=\"/usr/share/touchscreen\"\n" + end +
+             "\"HardwareID\"=dword:00000001\n",
+         "HardwareID is stored as dword, not as text"},
+    };
+    struct Program {
+        const char* name;
+        const char* title;
+    };
+    const Program programs[] = {{"ctlpanel", "Tactilis Console"},
+                                {"autoapply", "Tactilis Autoload"}};
+    const fs::path record = Root() / "etc/touchscreen/machine.reg";
+    const fs::path session = dir_->Path() / "session";
+    fs::create_directories(session);
+    fs::permissions(session, fs::perms::owner_all);
+    const std::string boxes = (dir_->Path() / "boxes").string();
+    const std::string errors = (dir_->Path() / "errors").string();
+    for (const Case& c : cases) {
+        for (const Program& program : programs) {
+            SCOPED_TRACE(std::string(program.name) + ", " + c.what);
+            fs::remove_all(Root() / "etc/touchscreen");
+            fs::remove_all(Root() / "var");
+            fs::create_directories(record.parent_path());
+            std::ofstream(record, std::ios::binary) << c.record;
+            ASSERT_EQ(Script(Desktop, "postinst", "configure").status, 0);
+            ASSERT_EQ(ReadText(record), c.record);
+            fs::remove(boxes);
+            fs::remove(errors);
+
+            Processes processes;
+            const pid_t pid = processes.Start(
+                (Root() / "usr/bin" / program.name).string(), {},
+                {"PATH=/usr/bin:/bin", "HOME=" + (dir_->Path() / "home").string(),
+                 "QT_QPA_PLATFORM=offscreen", "TOUCHSCREEN_HID=sim",
+                 "TOUCHSCREEN_MACHINE_REGISTRY=" + record.string(),
+                 "TOUCHSCREEN_USER_REGISTRY=" + (dir_->Path() / "user.reg").string(),
+                 "TOUCHSCREEN_SESSION_DIR=" + session.string(), "TOUCHSCREEN_BOXES=" + boxes,
+                 "XDG_RUNTIME_DIR=" + session.string(), "GSETTINGS_BACKEND=memory"},
+                errors);
+            EXPECT_EQ(processes.WaitFor(pid, 20s), 1);
+            EXPECT_EQ(ReadText(boxes), std::string("beep\nbox\t") + program.title +
+                                           "\tFail to load data from Register File!\t4112\t1\n");
+            const std::string said = ReadText(errors);
+            EXPECT_NE(said.find(std::string(program.name) + ": " + record.string() + ": "),
+                      std::string::npos)
+                << said;
+            EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        }
+    }
+    fs::remove_all(Root() / "etc/touchscreen");
+    fs::remove_all(Root() / "var");
+}
+
+// The completion as bash runs it: the file that bash-completion loads for the
+// command, its function called with the words typed so far.
+TEST_F(Package, BashCompletesTheCommandsOptionsAndSettings) {
+    const fs::path completion = Root() / "usr/share/bash-completion/completions/touchscreenctl";
+    ASSERT_TRUE(fs::exists(completion));
+    const auto complete = [&](const std::string& words) {
+        // The last word is the one being completed; a trailing space starts a new one.
+        const Ran ran = Shell("bash --norc --noprofile -c " +
+                              Quoted(". " + completion.string() + " && COMP_WORDS=(" + words +
+                                     ") && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && "
+                                     "_touchscreenctl; printf \"%s\\n\" \"${COMPREPLY[@]}\""));
+        EXPECT_EQ(ran.status, 0) << words << ": " << ran.output;
+        return ran.output;
+    };
+    struct Case {
+        std::string words;
+        std::string offered;  // every line, in order
+    };
+    const Case cases[] = {
+        {"touchscreenctl \"\"", "list\nshow\nset\nexport\nimport\nbeep\nhelp\n--help\n--version\n"},
+        {"touchscreenctl ex", "export\n"},
+        {"touchscreenctl import --d", "--device\n--dry-run\n"},
+        {"touchscreenctl list -", "--help\n--json\n"},
+        {"touchscreenctl beep --t", "--tone\n"},
+        {"touchscreenctl help s", "show\nset\n"},
+        {"touchscreenctl set po", "power-down=\n"},
+        {"touchscreenctl set t", "tone=\ntoggle-on=\ntoggle-off=\n"},
+        {"touchscreenctl set sound = \"\"", "silence\ntouch-down\nlift-off\nboth\n"},
+        {"touchscreenctl set -d 1 mode = d", "drag-drop\n"},
+        {"touchscreenctl set right-button =", "off\non\n"},
+        {"touchscreenctl beep --tone \"\"", "\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(complete(c.words), c.offered) << c.words;
+    }
+
+    // Whatever the program's help names is offered: a command or option the
+    // program gains and the completion lacks fails here.
+    const std::regex option(R"((^|[ \[,])(--?[a-z][a-z-]*))");
+    const std::string usage = Ctl("--help").output;
+    const std::string commandList =
+        usage.substr(usage.find("Commands:"),
+                     usage.find("\n\n", usage.find("Commands:")) - usage.find("Commands:"));
+    const std::regex command(R"(\n  ([a-z]+) )");
+    int commands = 0;
+    for (auto it = std::sregex_iterator(commandList.begin(), commandList.end(), command);
+         it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[1].str();
+        ++commands;
+        EXPECT_NE(("\n" + complete("touchscreenctl \"\"")).find("\n" + name + "\n"),
+                  std::string::npos)
+            << name;
+        if (name == "help") {
+            continue;
+        }
+        const std::string help = Ctl(name + " --help").output;
+        const std::string offered = "\n" + complete("touchscreenctl " + name + " -");
+        for (auto o = std::sregex_iterator(help.begin(), help.end(), option);
+             o != std::sregex_iterator(); ++o) {
+            EXPECT_NE(offered.find("\n" + (*o)[2].str() + "\n"), std::string::npos)
+                << name << " " << (*o)[2].str() << " in " << offered;
+        }
+    }
+    EXPECT_GE(commands, 6) << usage;
+}
+
 // Debian's own checker finds no error and no warning in either package.
 TEST_F(Package, LintianFindsNoErrorOrWarning) {
     if (Shell("command -v lintian").status != 0) {
