@@ -16,6 +16,8 @@
 #include "support/Processes.h"
 #include "support/ReadText.h"
 #include "support/TempDir.h"
+#include "support/hidraw/FakeSysfs.h"
+#include "support/hidraw/HidrawNodes.h"
 
 namespace {
 
@@ -43,8 +45,13 @@ Ran Shell(const std::string& command) {
     return r;
 }
 
+// One word for sh, whatever the text holds.
 std::string Quoted(const std::string& text) {
-    return "'" + text + "'";
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
 }
 
 const std::string Tools = "touchscreen-tools";
@@ -689,6 +696,318 @@ TEST_F(Package, BashCompletesTheCommandsOptionsAndSettings) {
         }
     }
     EXPECT_GE(commands, 6) << usage;
+}
+
+// This machine's / with every change kept in a folder of the test (an
+// overlay), entered in a mount namespace of its own: dpkg installs and purges
+// there for real and the machine stays as it was. /dev, /run and /sys are the
+// root's own (udevadm test writes in /dev), or stand-in folders.
+class ThrowAwayRoot {
+public:
+    explicit ThrowAwayRoot(fs::path folder) : folder_(std::move(folder)) {
+        fs::create_directories(folder_);
+        std::ofstream(folder_ / "enter")
+            << "set -e\nchanges=$1 sys=$2 dev=$3\nshift 3\nroot=$changes/root\n"
+               "mkdir -p \"$changes/upper\" \"$changes/work\" \"$root\"\n"
+               "mount -t overlay overlay -o "
+               "\"lowerdir=/,upperdir=$changes/upper,workdir=$changes/work\" \"$root\"\n"
+               "mount -t proc proc \"$root/proc\"\nmount -t tmpfs tmpfs \"$root/run\"\n"
+               "mount -t tmpfs tmpfs \"$root/dev\"\n"
+               "for node in null zero full random urandom; do\n"
+               "  touch \"$root/dev/$node\"\n  mount --bind \"/dev/$node\" \"$root/dev/$node\"\n"
+               "done\n"
+               "if [ -n \"$dev\" ]; then for node in \"$dev\"/*; do\n"
+               "  touch \"$root/dev/${node##*/}\"\n  mount --bind \"$node\" "
+               "\"$root/dev/${node##*/}\"\ndone; fi\n"
+               "if [ -n \"$sys\" ]; then mount --bind \"$sys\" \"$root/sys\"\n"
+               "else mount -t tmpfs tmpfs \"$root/sys\"; fi\n"
+               "exec chroot \"$root\" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "
+               "LC_ALL=C.UTF-8 sh -c \"$1\"\n";
+    }
+    // Nothing, or why this machine cannot have one.
+    std::string Unavailable() const {
+        const Ran ran = Run("true");
+        return ran.status == 0 ? "" : ran.output;
+    }
+    Ran Run(const std::string& command, const fs::path& sys = {}, const fs::path& dev = {}) const {
+        return Shell("unshare --mount --propagation private sh " +
+                     Quoted((folder_ / "enter").string()) + " " + Quoted(folder_.string()) + " " +
+                     Quoted(sys.string()) + " " + Quoted(dev.string()) + " " + Quoted(command));
+    }
+    // Every file the root has that the machine has not.
+    fs::path Changes() const { return folder_ / "upper"; }
+
+private:
+    fs::path folder_;
+};
+
+#define SKIP_WITHOUT_A_THROW_AWAY_ROOT(root)                                                     \
+    if (const std::string why = (root).Unavailable(); !why.empty()) {                            \
+        GTEST_SKIP() << "no overlay root in a mount namespace of its own (needs root): " << why; \
+    }
+
+// Paths of the changes that name the package, but for dpkg's own records.
+std::vector<std::string> Leftovers(const fs::path& changes) {
+    std::vector<std::string> found;
+    for (auto it = fs::recursive_directory_iterator(changes);
+         it != fs::recursive_directory_iterator(); ++it) {
+        const std::string path = fs::relative(it->path(), changes).string();
+        if (path == "var/lib/dpkg" || path == "var/log" || path == "var/cache" || path == "tmp") {
+            it.disable_recursion_pending();
+        } else if (path.find("touchscreen") != std::string::npos) {
+            found.push_back(path);
+        }
+    }
+    return found;
+}
+
+TEST_F(Package, InstalledAndPurgedInAThrowAwayRootTheyLeaveOnlyTheAdministratorsFile) {
+    const ThrowAwayRoot root(dir_->Path() / "throw-away");
+    SKIP_WITHOUT_A_THROW_AWAY_ROOT(root);
+    const std::string debs = Quoted(Deb(Tools)) + " " + Quoted(Deb(Desktop));
+    const Ran installed = root.Run("dpkg -i " + debs);
+    ASSERT_EQ(installed.status, 0) << installed.output;
+    for (const std::string& package : {Tools, Desktop}) {
+        EXPECT_EQ(root.Run("dpkg-query -W -f '${Version} ${Status}' " + package).output,
+                  TOUCHSCREEN_PACKAGE_VERSION " install ok installed")
+            << package;
+    }
+    // The configuration script ran for real: the record is there.
+    EXPECT_NE(ReadText(root.Changes() / "etc/touchscreen/machine.reg").find("\"InstallPath\""),
+              std::string::npos);
+
+    // The command line as installed, and what its files load: no Qt.
+    const Ran listed = root.Run("TOUCHSCREEN_HID=sim touchscreenctl list");
+    EXPECT_EQ(listed.status, 0) << listed.output;
+    EXPECT_NE(listed.output.find("sim:1-1:0"), std::string::npos) << listed.output;
+    const Ran needed = root.Run(
+        "dpkg -L touchscreen-tools | while read -r f; do [ -f \"$f\" ] && "
+        "readelf -d \"$f\" 2>/dev/null | grep NEEDED; done; true");
+    EXPECT_NE(needed.output.find("[libc.so.6]"), std::string::npos) << needed.output;
+    for (const char* library : {"libQt", "libxcb", "libudev", "libglib", "libGL"}) {
+        EXPECT_EQ(needed.output.find(library), std::string::npos) << needed.output;
+    }
+    // bash-completion's own loader finds the completion by the command's name.
+    EXPECT_EQ(root.Run("bash -c '. /usr/share/bash-completion/bash_completion && "
+                       "__load_completion touchscreenctl && complete -p touchscreenctl'")
+                  .output,
+              "complete -F _touchscreenctl touchscreenctl\n");
+    // systemd's checker reads the unit as systemd would for a node, and
+    // finds its program and its manual page.
+    const Ran verified = root.Run("systemd-analyze verify touchscreen-provision@hidraw0.service");
+    EXPECT_EQ(verified.status, 0) << verified.output;
+    EXPECT_EQ(verified.output.find("touchscreen"), std::string::npos) << verified.output;
+
+    // The administrator's settings for the controllers plugged in.
+    const Ran written = root.Run(
+        "mkdir -p /etc/touchscreen && echo 'sound = both' > /etc/touchscreen/settings.conf");
+    ASSERT_EQ(written.status, 0) << written.output;
+    const Ran removed = root.Run("dpkg -r touchscreen touchscreen-tools");
+    ASSERT_EQ(removed.status, 0) << removed.output;
+    EXPECT_FALSE(fs::exists(root.Changes() / "usr/bin/touchscreenctl"));
+    // Removal keeps the record and the conffile.
+    EXPECT_TRUE(fs::exists(root.Changes() / "etc/touchscreen/machine.reg"));
+    EXPECT_TRUE(fs::exists(root.Changes() / "etc/xdg/autostart/touchscreen-autoapply.desktop"));
+    const Ran purged = root.Run("dpkg --purge touchscreen touchscreen-tools");
+    ASSERT_EQ(purged.status, 0) << purged.output;
+    for (const std::string& package : {Tools, Desktop}) {
+        EXPECT_NE(root.Run("dpkg-query -W " + package).output.find("no packages found"),
+                  std::string::npos)
+            << package;
+    }
+    // What the packages and their scripts wrote is gone; the settings stay.
+    EXPECT_EQ(Leftovers(root.Changes()),
+              (std::vector<std::string>{"etc/touchscreen", "etc/touchscreen/settings.conf"}));
+    ASSERT_EQ(root.Run("rm -r /etc/touchscreen").status, 0);
+    EXPECT_EQ(Leftovers(root.Changes()), std::vector<std::string>{});
+}
+
+// Earlier releases were one package, touchscreen, with the command line and
+// the rule in it: the split packages take those files over on an upgrade.
+TEST_F(Package, TheSplitPackagesUpgradeTheSinglePackageOfEarlierReleases) {
+    const ThrowAwayRoot root(dir_->Path() / "upgrade");
+    SKIP_WITHOUT_A_THROW_AWAY_ROOT(root);
+    const fs::path old = dir_->Path() / "old";
+    fs::create_directories(old / "DEBIAN");
+    fs::create_directories(old / "usr/bin");
+    fs::create_directories(old / "usr/lib/udev/rules.d");
+    std::ofstream(old / "DEBIAN/control")
+        << "Package: touchscreen\nVersion: 1.0.0\nArchitecture: amd64\n"
+           "Maintainer: Touchscreen developers <touchscreen@example.org>\n"
+           "Description: the single package of earlier releases\n";
+    std::ofstream(old / "usr/bin/touchscreenctl") << "#!/bin/sh\necho old\n";
+    fs::permissions(old / "usr/bin/touchscreenctl", fs::perms::owner_all);
+    std::ofstream(old / "usr/lib/udev/rules.d/70-touchscreen.rules") << "# old\n";
+    const fs::path oldDeb = dir_->Path() / "touchscreen_1.0.0_amd64.deb";
+    ASSERT_EQ(Shell("dpkg-deb --root-owner-group -b " + Quoted(old.string()) + " " +
+                    Quoted(oldDeb.string()))
+                  .status,
+              0);
+    const Ran first = root.Run("dpkg -i " + Quoted(oldDeb.string()));
+    ASSERT_EQ(first.status, 0) << first.output;
+    // As apt unpacks: the old package is deconfigured while the tools, which
+    // break it, come in.
+    const Ran upgraded =
+        root.Run("dpkg -i --auto-deconfigure " + Quoted(Deb(Tools)) + " " + Quoted(Deb(Desktop)));
+    ASSERT_EQ(upgraded.status, 0) << upgraded.output;
+    EXPECT_EQ(root.Run("dpkg -S /usr/bin/touchscreenctl").output,
+              "touchscreen-tools: /usr/bin/touchscreenctl\n");
+    EXPECT_EQ(root.Run("TOUCHSCREEN_HID=sim touchscreenctl list >/dev/null").status, 0);
+    EXPECT_NE(ReadText(root.Changes() / "usr/lib/udev/rules.d/70-touchscreen.rules")
+                  .find("SYSTEMD_WANTS"),
+              std::string::npos);
+}
+
+// A stand-in for the part of /sys that udev reads for a hidraw node: the node,
+// its HID device, the USB interface and the USB device with its IDs, each
+// with its uevent and subsystem as the kernel has them.
+void AddUdevSysfsNode(const fs::path& sys, unsigned node, const std::string& port,
+                      const std::string& vendor, const std::string& product) {
+    const fs::path usb = sys / "devices/pci0000:00/0000:00:14.0/usb1" / port;
+    const fs::path interface = usb / (port + ":1.0");
+    std::string upperVendor = vendor, upperProduct = product;
+    for (std::string* id : {&upperVendor, &upperProduct}) {
+        for (char& c : *id) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    const fs::path hid = interface / ("0003:" + upperVendor + ":" + upperProduct + ".000" +
+                                      std::to_string(node + 1));
+    const std::string name = "hidraw" + std::to_string(node);
+    const fs::path hidraw = hid / "hidraw" / name;
+    fs::create_directories(hidraw);
+    for (const char* folder : {"bus/usb", "bus/hid", "class/hidraw"}) {
+        fs::create_directories(sys / folder);
+    }
+    std::ofstream(usb / "uevent") << "DEVTYPE=usb_device\nPRODUCT=" << vendor << "/" << product
+                                  << "/100\n";
+    std::ofstream(usb / "idVendor") << vendor << "\n";
+    std::ofstream(usb / "idProduct") << product << "\n";
+    std::ofstream(interface / "uevent") << "DEVTYPE=usb_interface\n";
+    std::ofstream(hid / "uevent") << "HID_ID=0003:0000" << upperVendor << ":0000" << upperProduct
+                                  << "\n";
+    std::ofstream(hidraw / "uevent") << "MAJOR=240\nMINOR=" << node << "\nDEVNAME=" << name << "\n";
+    std::ofstream(hidraw / "dev") << "240:" << node << "\n";
+    const auto link = [&](const fs::path& to, const fs::path& at) {
+        fs::create_directory_symlink(fs::relative(to, at.parent_path()), at);
+    };
+    if (!fs::exists(usb / "subsystem")) {
+        link(sys / "bus/usb", usb / "subsystem");
+    }
+    link(sys / "bus/usb", interface / "subsystem");
+    link(sys / "bus/hid", hid / "subsystem");
+    link(sys / "class/hidraw", hidraw / "subsystem");
+    link(hidraw, sys / "class/hidraw" / name);
+}
+
+// The plug-time path: udev's own rule engine (udevadm test, on stand-in
+// sysfs entries) gives a controller's node, and only it, the unit, and the
+// unit's instance for that node is one systemd accepts. What systemd does
+// next is stood in for here: the command it runs, with the instance put in.
+TEST_F(Package, UdevAsksSystemdToProvisionEachControllerPluggedInAndNothingElse) {
+    const ThrowAwayRoot root(dir_->Path() / "plug");
+    SKIP_WITHOUT_A_THROW_AWAY_ROOT(root);
+    if (Shell("command -v udevadm").status != 0) {
+        GTEST_SKIP() << "udevadm is not installed (Debian: udev)";
+    }
+    // The tools alone install: the rule and the unit need nothing of the desktop.
+    const Ran installed = root.Run("dpkg -i " + Quoted(Deb(Tools)));
+    ASSERT_EQ(installed.status, 0) << installed.output;
+
+    const fs::path sys = dir_->Path() / "udev-sys";
+    AddUdevSysfsNode(sys, 0, "1-1", "16fd", "5453");
+    AddUdevSysfsNode(sys, 1, "1-2", "1a2b", "0101");
+    struct Case {
+        const char* node;
+        bool controller;
+    };
+    const Case cases[] = {{"hidraw0", true}, {"hidraw1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        // udev refuses a /sys that is not sysfs unless told this one may be.
+        const Ran tested =
+            root.Run(std::string("SYSTEMD_DEVICE_VERIFY_SYSFS=0 udevadm test --action=add "
+                                 "/sys/class/hidraw/") +
+                         c.node + " 2>/dev/null",
+                     sys);
+        ASSERT_EQ(tested.status, 0) << tested.output;
+        const std::string wants =
+            std::string("\nSYSTEMD_WANTS=touchscreen-provision@") + c.node + ".service\n";
+        EXPECT_EQ(tested.output.find(wants) != std::string::npos, c.controller) << tested.output;
+        // A device no rule tags has no TAGS line at all.
+        std::smatch found;
+        const std::string tags =
+            std::regex_search(tested.output, found, std::regex("\nTAGS=([^\n]*)\n"))
+                ? found[1].str()
+                : "";
+        EXPECT_EQ(tags.find(":systemd:") != std::string::npos, c.controller) << tested.output;
+        EXPECT_EQ(tags.find(":uaccess:") != std::string::npos, c.controller) << tested.output;
+    }
+    const Ran verified = root.Run("systemd-analyze verify touchscreen-provision@hidraw0.service");
+    EXPECT_EQ(verified.status, 0) << verified.output;
+
+    // As systemd: the condition on the settings file, then the command with
+    // the instance put in for %I.
+    const std::string unit =
+        ReadText(root.Changes() / "usr/lib/systemd/system/touchscreen-provision@.service");
+    std::smatch condition, command;
+    ASSERT_TRUE(std::regex_search(unit, condition, std::regex("\n(ConditionPathExists=[^\n]+)\n")));
+    ASSERT_TRUE(std::regex_search(unit, command, std::regex("\nExecStart=([^\n]+)\n")));
+    EXPECT_EQ(condition[1].str(), "ConditionPathExists=/etc/touchscreen/settings.conf");
+    EXPECT_NE(root.Run("systemd-analyze condition " + Quoted(condition[1].str())).status, 0);
+    ASSERT_EQ(root.Run("mkdir -p /etc/touchscreen && touch /etc/touchscreen/settings.conf").status,
+              0);
+    EXPECT_EQ(root.Run("systemd-analyze condition " + Quoted(condition[1].str())).status, 0);
+    EXPECT_EQ(std::regex_replace(command[1].str(), std::regex("%I"), "hidraw0"),
+              "/usr/bin/touchscreenctl import -d /dev/hidraw0 --wait 30 "
+              "/etc/touchscreen/settings.conf");
+}
+
+// The unit's command as the unit has it, run in a root whose /dev/hidraw0 is
+// an emulated controller node and whose /sys leads to it: a first run writes
+// the settings that differ, a second finds nothing to change.
+TEST_F(Package, TheUnitsCommandGivesAControllerTheSettingsOnce) {
+    const ThrowAwayRoot root(dir_->Path() / "provision");
+    SKIP_WITHOUT_A_THROW_AWAY_ROOT(root);
+    std::string why;
+    const fs::path dev = dir_->Path() / "hidraw-nodes";
+    fs::create_directories(dev);
+    auto nodes = hidraw_emulation::HidrawNodes::Mount(dev.string(), why);
+    if (!nodes) {
+        if (std::getenv("TOUCHSCREEN_REQUIRE_FUSE") != nullptr) {
+            FAIL() << why;
+        }
+        GTEST_SKIP() << why;
+    }
+    const platform::sim::SimDevice controller;
+    nodes->Add(0, controller);
+    hidraw_emulation::FakeSysfs sys(dir_->Path() / "hidraw-sys");
+    sys.Add(0, 1, controller, "");
+
+    const Ran installed = root.Run("dpkg -i " + Quoted(Deb(Tools)));
+    ASSERT_EQ(installed.status, 0) << installed.output;
+    // The root sees the emulated node where the kernel would put it.
+    const Ran listed = root.Run("touchscreenctl list", sys.Root(), dev);
+    ASSERT_EQ(listed.status, 0) << listed.output;
+    EXPECT_NE(listed.output.find("/dev/hidraw0"), std::string::npos) << listed.output;
+
+    if (Ctl("import --help").output.find("--wait") == std::string::npos) {
+        GTEST_SKIP() << "this touchscreenctl takes no -d PATH and --wait yet, which the unit's "
+                        "command uses";
+    }
+    const std::string unit =
+        ReadText(root.Changes() / "usr/lib/systemd/system/touchscreen-provision@.service");
+    std::smatch command;
+    ASSERT_TRUE(std::regex_search(unit, command, std::regex("\nExecStart=([^\n]+)\n")));
+    const std::string run = std::regex_replace(command[1].str(), std::regex("%I"), "hidraw0");
+    ASSERT_EQ(root.Run("mkdir -p /etc/touchscreen && printf 'sound = both\\npower-down = 120\\n' "
+                       "> /etc/touchscreen/settings.conf")
+                  .status,
+              0);
+    const Ran first = root.Run(run, sys.Root(), dev);
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(first.output.find("nothing to change"), std::string::npos) << first.output;
+    const Ran again = root.Run(run, sys.Root(), dev);
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_NE(again.output.find("nothing to change"), std::string::npos) << again.output;
 }
 
 // Debian's own checker finds no error and no warning in either package.
