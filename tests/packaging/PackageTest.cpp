@@ -673,7 +673,8 @@ TEST_F(Package, BashCompletesTheCommandsOptionsAndSettings) {
 
     // Whatever the program's help names is offered: a command or option the
     // program gains and the completion lacks fails here.
-    const std::regex option(R"((^|[ \[,])(--?[a-z][a-z-]*))");
+    // An option's own line in the help: "  -d, --device ADDRESS ..." or "  --json ...".
+    const std::regex option(R"((^|\n) +(-[a-z-]+)(, (--[a-z-]+))?)");
     const std::string usage = Ctl("--help").output;
     const std::string commandList =
         usage.substr(usage.find("Commands:"),
@@ -694,8 +695,11 @@ TEST_F(Package, BashCompletesTheCommandsOptionsAndSettings) {
         const std::string offered = "\n" + complete("touchscreenctl " + name + " -");
         for (auto o = std::sregex_iterator(help.begin(), help.end(), option);
              o != std::sregex_iterator(); ++o) {
-            EXPECT_NE(offered.find("\n" + (*o)[2].str() + "\n"), std::string::npos)
-                << name << " " << (*o)[2].str() << " in " << offered;
+            for (const int group : {2, 4}) {
+                const std::string named = (*o)[group].str();
+                EXPECT_TRUE(named.empty() || offered.find("\n" + named + "\n") != std::string::npos)
+                    << name << " " << named << " in " << offered;
+            }
         }
     }
     EXPECT_GE(commands, 6) << usage;
