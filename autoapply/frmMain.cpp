@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <cstdio>
 
 #include "autoapply/Editor.h"
 #include "common/core/RunningInstance.h"
@@ -297,6 +298,9 @@ bool frmMain::Load() {
         loaded = common::LoadInstallRecord(program_.Install);
     }
     if (!loaded) {
+        // The box is the designed one and names nothing; whoever reads the
+        // log learns which value to mend.
+        std::fprintf(stderr, "%s: %s\n", "autoapply", program_.Install.RecordProblem.c_str());
         common::ShowErrorBox(program_.Common.Boxes, "Fail to load data from Register File!",
                              program_.Title);
         return false;

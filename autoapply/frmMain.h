@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "autoapply/DoubleClick.h"
+#include "common/core/ProductVersion.h"
 #include "common/windows/WindowHeader.h"
 #include "platform/desktop/TopLevelWindows.h"
 
@@ -17,7 +18,7 @@ class QScrollBar;
 namespace autoapply {
 
 // What the version label shows after its caption.
-inline constexpr const char* ProgramVersion = "1.0.0-USB";
+inline constexpr const char* ProgramVersion = common::ProductVersion;
 
 // A picture of the test area: says when the live settings count two presses
 // on it as a double-click.

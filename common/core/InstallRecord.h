@@ -34,6 +34,10 @@ struct Installation {
     InstallKey Key;
     InstallRecord Record;
     std::int32_t CalibrationMode = 0;  // ctlpanel only
+    // Why the last read of the record failed, naming the file, the key and
+    // each value that is missing or unusable; empty after a good read. The
+    // programs' box says only that the load failed.
+    std::string RecordProblem;
 };
 
 void SetInstallKey(Installation& installation, HKEY root, const std::string& keyName,

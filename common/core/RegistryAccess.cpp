@@ -8,8 +8,11 @@ namespace common {
 using namespace platform::registry;
 
 bool OpenRegKey(Registry& registry, HKEY root, const std::string& keyName, std::string& subkeyName,
-                HKEY& key) {
+                HKEY& key, long* result) {
     if (keyName.empty()) {
+        if (result != nullptr) {
+            *result = ERROR_BAD_PATHNAME;
+        }
         return false;
     }
     // The registry refuses a path that starts with a backslash; only one is
@@ -18,7 +21,11 @@ bool OpenRegKey(Registry& registry, HKEY root, const std::string& keyName, std::
         subkeyName.erase(0, 1);
     }
     const std::string path = subkeyName.empty() ? keyName : keyName + "\\" + subkeyName;
-    return registry.RegCreateKey(root, path, key) == ERROR_SUCCESS;
+    const long code = registry.RegCreateKey(root, path, key);
+    if (result != nullptr) {
+        *result = code;
+    }
+    return code == ERROR_SUCCESS;
 }
 
 bool CloseRegKey(Registry& registry, HKEY key) {

@@ -12,8 +12,9 @@ using platform::registry::Registry;
 
 // Thin true/false layer over the registry; nothing here shows or throws.
 // Failed reads leave the caller's variable as it was.
+// result, when given, receives the registry's own code.
 bool OpenRegKey(Registry& registry, HKEY root, const std::string& keyName, std::string& subkeyName,
-                HKEY& key);
+                HKEY& key, long* result = nullptr);
 bool CloseRegKey(Registry& registry, HKEY key);
 bool ReadRegDword(Registry& registry, HKEY key, const std::string& valueName, std::int32_t& value);
 bool WriteRegDword(Registry& registry, HKEY key, const std::string& valueName, std::int32_t value);

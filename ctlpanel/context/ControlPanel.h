@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/core/InstallRecord.h"
+#include "common/core/ProductVersion.h"
 #include "common/windows/CommonContext.h"
 #include "controller/link/ControllerLink.h"
 #include "controller/link/DeviceArrival.h"
@@ -17,7 +18,7 @@ namespace ctlpanel {
 
 // The program's caption; also what a second start looks for among the windows.
 inline const std::string ProgramTitle = "Tactilis Console";
-inline const std::string ProgramVersion = "1.0.0-USB";
+inline const std::string ProgramVersion = common::ProductVersion;
 
 // Everything the control panel keeps for its run. The program owns one and
 // hands it to its windows; a test builds a fresh one.

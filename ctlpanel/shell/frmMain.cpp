@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <cstdio>
 
 #include "common/core/FileExists.h"
 #include "common/core/MessageBoxes.h"
@@ -157,6 +158,9 @@ bool frmMain::Load() {
         loaded = common::LoadInstallRecord(panel_.Install);
     }
     if (!loaded) {
+        // The box is the designed one and names nothing; whoever reads the
+        // log learns which value to mend.
+        std::fprintf(stderr, "%s: %s\n", "ctlpanel", panel_.Install.RecordProblem.c_str());
         common::ShowErrorBox(panel_.Common.Boxes, "Fail to load data from Register File!",
                              ProgramTitle);
         return false;

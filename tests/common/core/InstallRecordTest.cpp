@@ -83,6 +83,41 @@ TEST_F(InstallRecordTest, OneBadValueFailsTheLoadButTheOthersAreStored) {
     EXPECT_EQ(installation_.Record.HardwareID, "HID\\VID_16FD&PID_5453");
 }
 
+// What a failed load says beyond the programs' box: the file, the key and
+// every value that keeps the record from loading, and nothing after a good load.
+TEST_F(InstallRecordTest, AFailedLoadNamesEveryValueThatIsMissingOrUnusable) {
+    const std::string where =
+        MachineFile() + ": the installation record in " +
+        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Morvane\\TouchScreen\\Ulvin is incomplete: ";
+    std::string styleAsNumber = FirstFive;
+    styleAsNumber.replace(styleAsNumber.find("\"1 3 20 09 12\""), 14, "dword:00000001");
+    struct Case {
+        const char* What;
+        std::string Text;
+        std::string Problem;
+    };
+    const Case cases[] = {
+        {"complete", Header + Key + FirstFive + HardwareId, ""},
+        {"HardwareID missing", Header + Key + FirstFive, where + "HardwareID is missing"},
+        {"VenderStyle a number", Header + Key + styleAsNumber + HardwareId,
+         where + "VenderStyle is stored as dword, not as text"},
+        {"key empty", Header + Key,
+         where + "VenderName is missing; VenderStyle is missing; InstallPath is missing; "
+                 "WindowsPath is missing; SystemPath is missing; HardwareID is missing"},
+        {"file unparsable", "not a registry file\n",
+         MachineFile() + ": the installation key "
+                         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Morvane\\TouchScreen\\Ulvin cannot be "
+                         "opened (error 1009, the file cannot be parsed)"},
+    };
+    for (const Case& c : cases) {
+        WriteMachineFile(c.Text);
+        common::Installation installation(registry_);
+        installation.RecordProblem = "from before";
+        EXPECT_EQ(common::LoadInstallRecord(installation), c.Problem.empty()) << c.What;
+        EXPECT_EQ(installation.RecordProblem, c.Problem) << c.What;
+    }
+}
+
 TEST_F(InstallRecordTest, MissingKeyFailsAndIsLeftBehindWhereItMayBeCreated) {
     EXPECT_FALSE(common::LoadInstallRecord(installation_));
     EXPECT_NE(ReadText(MachineFile()).find(Key), std::string::npos);
