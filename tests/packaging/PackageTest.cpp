@@ -987,7 +987,7 @@ TEST_F(Package, TheUnitsCommandGivesAControllerTheSettingsOnce) {
     const platform::sim::SimDevice controller;
     nodes->Add(0, controller);
     hidraw_emulation::FakeSysfs sys(dir_->Path() / "hidraw-sys");
-    sys.Add(0, 1, controller, "");
+    sys.Add(0, 1, controller);
 
     const Ran installed = root.Run("dpkg -i " + Quoted(Deb(Tools)));
     ASSERT_EQ(installed.status, 0) << installed.output;
@@ -996,10 +996,6 @@ TEST_F(Package, TheUnitsCommandGivesAControllerTheSettingsOnce) {
     ASSERT_EQ(listed.status, 0) << listed.output;
     EXPECT_NE(listed.output.find("/dev/hidraw0"), std::string::npos) << listed.output;
 
-    if (Ctl("import --help").output.find("--wait") == std::string::npos) {
-        GTEST_SKIP() << "this touchscreenctl takes no -d PATH and --wait yet, which the unit's "
-                        "command uses";
-    }
     const std::string unit =
         ReadText(root.Changes() / "usr/lib/systemd/system/touchscreen-provision@.service");
     std::smatch command;
