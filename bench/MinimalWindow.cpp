@@ -12,13 +12,14 @@
 
 namespace {
 
-QLabel* Text(QWidget& window, const char* text, const char* family, double points, bool bold, int x,
-             int y) {
+QLabel* Text(QWidget& window, const char* text, const char* family, double points, bool bold,
+             bool italic, int x, int y) {
     auto* label = new QLabel(QString::fromLatin1(text), &window);
     QFont font;
     font.setFamilies({QString::fromLatin1(family)});
     font.setPointSizeF(points);
     font.setBold(bold);
+    font.setItalic(italic);
     label->setFont(font);
     label->move(x, y);
     return label;
@@ -31,11 +32,13 @@ int main(int argc, char** argv) {
     QWidget window;
     window.setWindowTitle(QStringLiteral("Minimal"));
     window.setFixedSize(443, 363);  // 6645 x 5445 twips at 96 dpi
-    // Times New Roman, MS Sans Serif bold and plain, at the sizes the windows use.
-    Text(window, "Minimal", "Liberation Serif", 20.25, true, 32, 24);
-    Text(window, "Version 1.0", "Liberation Sans Narrow", 8.25, true, 32, 64);
-    Text(window, "Select the controller", "Liberation Sans Narrow", 8.25, false, 32, 100);
-    Text(window, "Controller 1", "Liberation Sans Narrow", 9.75, false, 64, 156);
+    // The title as the installation record styles it (Times New Roman, bold
+    // italic, 20 points), then MS Sans Serif bold and plain at the sizes the
+    // windows use.
+    Text(window, "Minimal", "Liberation Serif", 20, true, true, 32, 24);
+    Text(window, "Version 1.0", "Liberation Sans Narrow", 8.25, true, false, 32, 64);
+    Text(window, "Select the controller", "Liberation Sans Narrow", 8.25, false, false, 32, 100);
+    Text(window, "Controller 1", "Liberation Sans Narrow", 9.75, false, false, 64, 156);
     auto* button = new QPushButton(QStringLiteral("OK"), &window);
     button->setGeometry(108, 312, 81, 33);
     window.show();
