@@ -2,7 +2,6 @@
 // the backends follow the environment (see the README).
 
 #include <QApplication>
-#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -52,13 +51,7 @@ int main(int argc, char** argv) {
     platform::desktop::SessionDoubleClick live(
         platform::desktop::SessionStore(platform::desktop::SessionDoubleClick::DefaultStoreFile()),
         &gnome);
-    // Followed once the first window shows: the desktop's settings cost the
-    // start several milliseconds, and no double-click can come before.
-    std::unique_ptr<common::DoubleClickTimeFollower> followDoubleClickTime;
-    QTimer::singleShot(0, &app, [&] {
-        followDoubleClickTime =
-            std::make_unique<common::DoubleClickTimeFollower>(live, live.StoreFile());
-    });
+    const common::DoubleClickTimeFromFirstPress followDoubleClickTime(live, live.StoreFile());
 
     std::string error;
     auto bus = platform::hid::CreateHidBusFromEnvironment(error);
