@@ -1,4 +1,4 @@
-// bench_startup [--rounds N] [--quiet-ms Q] [--settle-ms S] MINIMAL NAME=PROGRAM...
+// bench_startup [--rounds N] [--quiet-ms Q] [--settle-ms S] [--verbose] MINIMAL NAME=PROGRAM...
 //
 // Starts each program and the minimal one on a private Xvfb, in turn, and
 // takes the time from the start to the first complete paint of the
@@ -8,7 +8,8 @@
 // after that paint or when it ends by itself, whichever comes first. Each
 // round starts every program once, beginning with a different one each
 // round; a program's ratios are the medians over the rounds of its time and
-// memory against the minimal program's in the same round.
+// memory against the minimal program's in the same round. --verbose tells of
+// each start when the window was mapped and drawn on.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -48,6 +49,15 @@ struct Program {
 struct Sample {
     double Milliseconds;
     double PeakKilobytes;
+};
+
+// When the program's first window was mapped, first drawn on and last drawn
+// on before the quiet period, and how many drawings that took.
+struct Paint {
+    Clock::time_point Mapped;
+    Clock::time_point First;
+    Clock::time_point Last;
+    int Drawings = 0;
 };
 
 // Whether pid has ended, leaving it to be waited for.
@@ -115,14 +125,12 @@ public:
     }
 
     // Blocks until pid's first window has been drawn and then left alone for
-    // `quiet`; the time of its last drawing, or nothing when the deadline
-    // passed or the program ended first.
-    std::optional<Clock::time_point> WaitForPaint(pid_t pid, Clock::time_point deadline,
-                                                  Milliseconds quiet) {
+    // `quiet`; nothing when the deadline passed or the program ended first.
+    std::optional<Paint> WaitForPaint(pid_t pid, Clock::time_point deadline, Milliseconds quiet) {
         const int fd = xcb_get_file_descriptor(connection_);
         xcb_window_t window = XCB_WINDOW_NONE;
         Rect area;
-        std::optional<Clock::time_point> painted;
+        Paint paint;
         for (;;) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
                 const Clock::time_point at = Clock::now();
@@ -132,6 +140,7 @@ public:
                     if (PidOf(map->window) == pid) {
                         window = map->window;
                         area = GeometryOf(window);
+                        paint.Mapped = at;
                     }
                 } else if (type == XCB_CONFIGURE_NOTIFY && window != XCB_WINDOW_NONE) {
                     const auto* moved = reinterpret_cast<xcb_configure_notify_event_t*>(event);
@@ -141,14 +150,17 @@ public:
                 } else if (type == damageEvent_ && window != XCB_WINDOW_NONE) {
                     const auto* damage = reinterpret_cast<xcb_damage_notify_event_t*>(event);
                     if (area.Meets(damage->area)) {
-                        painted = at;
+                        if (paint.Drawings++ == 0) {
+                            paint.First = at;
+                        }
+                        paint.Last = at;
                     }
                 }
                 free(event);
             }
             const Clock::time_point now = Clock::now();
-            if (painted && now - *painted >= quiet) {
-                return painted;
+            if (paint.Drawings > 0 && now - paint.Last >= quiet) {
+                return paint;
             }
             if (xcb_connection_has_error(connection_) != 0 || Ended(pid) || now >= deadline) {
                 return std::nullopt;
@@ -157,8 +169,8 @@ public:
             // every 100 ms to notice a program that died without a window,
             // and when the quiet period would end.
             Clock::time_point wake = std::min(deadline, now + Milliseconds(100));
-            if (painted) {
-                wake = std::min(wake, *painted + quiet);
+            if (paint.Drawings > 0) {
+                wake = std::min(wake, paint.Last + quiet);
             }
             pollfd p{fd, POLLIN, 0};
             poll(&p, 1, static_cast<int>(std::chrono::ceil<Milliseconds>(wake - now).count()));
@@ -208,7 +220,12 @@ double PeakKilobytesAtEnd(pid_t pid) {
 struct Timing {
     Milliseconds Quiet{250};
     Milliseconds Settle{2000};
+    bool Verbose = false;
 };
+
+double Since(Clock::time_point start, Clock::time_point at) {
+    return std::chrono::duration<double, std::milli>(at - start).count();
+}
 
 std::optional<Sample> StartOnce(const std::string& path, PaintWatcher& watcher,
                                 const Timing& timing) {
@@ -229,7 +246,7 @@ std::optional<Sample> StartOnce(const std::string& path, PaintWatcher& watcher,
     const auto painted = watcher.WaitForPaint(pid, start + std::chrono::seconds(20), timing.Quiet);
     if (painted) {
         // Settled: whatever the program set off after its paint has run.
-        const Clock::time_point until = *painted + timing.Settle;
+        const Clock::time_point until = painted->Last + timing.Settle;
         while (Clock::now() < until && !Ended(pid)) {
             std::this_thread::sleep_for(Milliseconds(10));
         }
@@ -241,7 +258,12 @@ std::optional<Sample> StartOnce(const std::string& path, PaintWatcher& watcher,
     if (!painted) {
         return std::nullopt;
     }
-    return Sample{std::chrono::duration<double, std::milli>(*painted - start).count(), peak};
+    if (timing.Verbose) {
+        std::fprintf(stderr, "%s: mapped %.1f ms, drawn %.1f to %.1f ms (%d drawings), %.1f MB\n",
+                     path.c_str(), Since(start, painted->Mapped), Since(start, painted->First),
+                     Since(start, painted->Last), painted->Drawings, peak / 1024);
+    }
+    return Sample{Since(start, painted->Last), peak};
 }
 
 double Median(std::vector<double> values) {
@@ -263,6 +285,8 @@ int main(int argc, char** argv) {
             timing.Quiet = Milliseconds(std::max(1, std::atoi(argv[++i])));
         } else if (std::strcmp(argv[i], "--settle-ms") == 0 && i + 1 < argc) {
             timing.Settle = Milliseconds(std::max(0, std::atoi(argv[++i])));
+        } else if (std::strcmp(argv[i], "--verbose") == 0) {
+            timing.Verbose = true;
         } else if (programs.empty()) {
             programs.push_back({"minimal", argv[i], {}, {}});
         } else if (const char* equals = std::strchr(argv[i], '=')) {
@@ -272,7 +296,7 @@ int main(int argc, char** argv) {
     }
     if (programs.size() < 2) {
         std::fprintf(stderr,
-                     "usage: %s [--rounds N] [--quiet-ms Q] [--settle-ms S] MINIMAL "
+                     "usage: %s [--rounds N] [--quiet-ms Q] [--settle-ms S] [--verbose] MINIMAL "
                      "NAME=PROGRAM...\n",
                      argv[0]);
         return 2;

@@ -2,7 +2,7 @@
 # Start-up cost of ctlpanel (up to its device dialog) and of autoapply's
 # normal start, against a minimal Qt Widgets program, on a private Xvfb.
 #   bench/startup.sh [BUILD_DIR [ROUNDS [OPTION...]]]   (defaults: build/default, 21)
-# OPTION: --quiet-ms Q (default 250), --settle-ms S (default 2000).
+# OPTION: --quiet-ms Q (default 250), --settle-ms S (default 2000), --verbose.
 # Prints the medians of the time to the first window's complete paint (its
 # last drawing before Q ms without any) and of the peak memory S ms after that
 # paint, and each program's median ratios to the minimal program.
