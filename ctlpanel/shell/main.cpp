@@ -2,10 +2,12 @@
 // the backends follow the environment (see the README).
 
 #include <QApplication>
+#include <QImageReader>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "common/DoubleClickInterval.h"
 #include "common/MessageBoxes.h"
@@ -45,6 +47,10 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     // The program ends when its main window unloads, not when the last window hides.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The device dialog's first paint reads an image (the frame of its
+    // group box), and the toolkit loads every image format plugin for it:
+    // loaded on another core meanwhile, they cost the first paint nothing.
+    const std::jthread imageFormats([] { QImageReader::supportedImageFormats(); });
     // The device list's double-click goes by the session's double-click time,
     // also when it changes while the program runs.
     platform::desktop::GnomeMouse gnome;
