@@ -24,6 +24,9 @@ Started Start(Autoapply& program, platform::desktop::TopLevelWindows& windows,
         started.Window = std::move(window);
         return started;
     }
+    // Drawn first: applying reads and writes the desktop's settings, which
+    // would otherwise keep the window empty for milliseconds.
+    processEvents();
     ApplyDoubleClick(program);
     PauseOneSecond(clock, processEvents);
     window->close();

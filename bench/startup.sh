@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Start-up cost of ctlpanel (up to its device dialog) and of autoapply's
 # normal start, against a minimal Qt Widgets program, on a private Xvfb.
-#   bench/startup.sh [BUILD_DIR] [ROUNDS]     (defaults: build/default, 21)
-# Prints the medians of the time to the first window shown and of the peak
-# memory then, and each program's median ratios to the minimal program.
+#   bench/startup.sh [BUILD_DIR [ROUNDS [OPTION...]]]   (defaults: build/default, 21)
+# OPTION: --quiet-ms Q (default 250), --settle-ms S (default 2000), --verbose.
+# Prints the medians of the time to the first window's complete paint (its
+# last drawing before Q ms without any) and of the peak memory S ms after that
+# paint, and each program's median ratios to the minimal program.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -30,5 +32,5 @@ unset TOUCHSCREEN_SIM TOUCHSCREEN_SIM_LOG TOUCHSCREEN_SIM_CONTROL
 # The record the install step writes.
 "$build/touchscreen-install-record" "$TOUCHSCREEN_MACHINE_REGISTRY" "$world/data"
 
-exec "$build/bench/bench_startup" --rounds "$rounds" "$build/bench/bench_minimal_window" \
+exec "$build/bench/bench_startup" --rounds "$rounds" "${@:3}" "$build/bench/bench_minimal_window" \
     "ctlpanel=$build/ctlpanel/ctlpanel" "autoapply=$build/autoapply/autoapply"

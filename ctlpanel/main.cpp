@@ -2,11 +2,12 @@
 // the backends follow the environment (see the README).
 
 #include <QApplication>
-#include <QTimer>
+#include <QImageReader>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "common/core/MessageBoxes.h"
 #include "common/windows/DoubleClickInterval.h"
@@ -49,19 +50,17 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     // The program ends when its main window unloads, not when the last window hides.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The device dialog's first paint reads an image (the frame of its
+    // group box), and the toolkit loads every image format plugin for it:
+    // loaded on another core meanwhile, they cost the first paint nothing.
+    const std::jthread imageFormats([] { QImageReader::supportedImageFormats(); });
     // The device list's double-click goes by the session's double-click time,
     // also when it changes while the program runs.
     platform::desktop::GnomeMouse gnome;
     platform::desktop::SessionDoubleClick live(
         platform::desktop::SessionStore(platform::desktop::SessionDoubleClick::DefaultStoreFile()),
         &gnome);
-    // Followed once the first window shows: the desktop's settings cost the
-    // start several milliseconds, and no double-click can come before.
-    std::unique_ptr<common::DoubleClickTimeFollower> followDoubleClickTime;
-    QTimer::singleShot(0, &app, [&] {
-        followDoubleClickTime =
-            std::make_unique<common::DoubleClickTimeFollower>(live, live.StoreFile());
-    });
+    const common::DoubleClickTimeFromFirstPress followDoubleClickTime(live, live.StoreFile());
 
     std::string error;
     auto bus = platform::hid::CreateHidBusFromEnvironment(error);

@@ -1,6 +1,7 @@
 #include "common/windows/DoubleClickInterval.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <filesystem>
 
 namespace common {
@@ -17,6 +18,23 @@ DoubleClickTimeFollower::DoubleClickTimeFollower(platform::desktop::LiveDoubleCl
         QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, [this] { Follow(); });
     }
     Follow();
+}
+
+DoubleClickTimeFromFirstPress::DoubleClickTimeFromFirstPress(
+    platform::desktop::LiveDoubleClick& live, std::string sessionFile)
+    : live_(live), file_(std::move(sessionFile)) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool DoubleClickTimeFromFirstPress::eventFilter(QObject* watched, QEvent* event) {
+    // The toolkit judges a press against the interval live when it comes, so
+    // the one set now holds for the next.
+    if (!follower_ && (event->type() == QEvent::MouseButtonPress ||
+                       event->type() == QEvent::MouseButtonDblClick)) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        follower_ = std::make_unique<DoubleClickTimeFollower>(live_, file_);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void DoubleClickTimeFollower::Follow() {

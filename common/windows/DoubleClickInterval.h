@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFileSystemWatcher>
+#include <QObject>
+#include <memory>
 #include <string>
 
 #include "platform/desktop/LiveDoubleClick.h"
@@ -29,6 +31,25 @@ private:
     platform::desktop::LiveDoubleClick& live_;
     std::string file_;
     QFileSystemWatcher watcher_;
+};
+
+// Starts following it at the program's first mouse press: no press before it
+// can make a double-click, and reading the desktop's settings (GIO and its
+// settings backend, megabytes) is then paid only by a run that is clicked.
+class DoubleClickTimeFromFirstPress : public QObject {
+public:
+    DoubleClickTimeFromFirstPress(platform::desktop::LiveDoubleClick& live,
+                                  std::string sessionFile);
+
+    bool Following() const { return follower_ != nullptr; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    platform::desktop::LiveDoubleClick& live_;
+    std::string file_;
+    std::unique_ptr<DoubleClickTimeFollower> follower_;
 };
 
 }  // namespace common

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "platform/files/Trim.h"
 #include "platform/sim/PanelWiring.h"
@@ -26,6 +27,20 @@ std::string Trim(std::string_view text) {
 }
 
 // "#" at the start of a line or after a blank starts a comment.
+// The next line of `rest` as std::getline would give it: up to a '\n', the
+// last one without one, none after a final '\n'. No stream: the first one a
+// program makes sets up the C++ locale, half a megabyte of every start on the
+// simulated bus.
+bool NextLine(std::string_view& rest, std::string& line) {
+    if (rest.empty()) {
+        return false;
+    }
+    const std::size_t end = rest.find('\n');
+    line.assign(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    return true;
+}
+
 std::string WithoutComment(const std::string& line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
@@ -194,14 +209,14 @@ bool ParseSimScenario(const std::string& text, SimScenario& scenario, std::strin
     SimScenario result;
     std::optional<DeviceBeingRead> current;
     bool inBus = false;
-    std::istringstream in(text);
+    std::string_view rest(text);
     std::string raw;
     int lineNumber = 0;
     auto fail = [&](const std::string& message) {
         error = "line " + std::to_string(lineNumber) + ": " + message;
         return false;
     };
-    while (std::getline(in, raw)) {
+    while (NextLine(rest, raw)) {
         ++lineNumber;
         const std::string line = Trim(WithoutComment(raw));
         if (line.empty()) {

@@ -158,6 +158,10 @@ TEST(SimScenarioTest, MistakesNameTheirLine) {
         {"[controller]\nport\n", "line 2: expected key = value"},
         {"[bus]\nfault-enumerate = -5\n", "line 2: [bus] knows only"},
         {"[bus]\nfault-enumerate = 5x\n", "line 2: [bus] knows only"},
+        // Blank lines count, and so does a last line without its newline.
+        {"\n\n[printer]", "line 3: unknown section"},
+        {"[controller]\n\n\nport", "line 4: expected key = value"},
+        {"[controller]\r\nport\r\n", "line 2: expected key = value"},
     };
     for (const auto& [text, expected] : cases) {
         SimScenario s;
