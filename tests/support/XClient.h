@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/desktop/x11/X11Atoms.h"
+
 // A second client of a test's X server that looks at the windows as a user
 // sees them and types and clicks through XTest, as a user would. With a window
 // manager or without one, a window is the program's own (the client window
@@ -135,14 +137,7 @@ public:
         return items;
     }
 
-    xcb_atom_t Atom(const char* name) {
-        auto* reply = xcb_intern_atom_reply(
-            c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr);
-        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return atom;
-    }
+    xcb_atom_t Atom(const char* name) { return platform::desktop::InternAtom(c_, name); }
 
     // A window of another program, shown and given the keyboard, as a user
     // switches to one; it lasts as long as this client.

@@ -8,11 +8,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <thread>
+
+#include "platform/desktop/x11/X11Atoms.h"
 
 // A private X server for one test, on the first free display number; at
 // the server's own resolution unless `dpi` names one.
@@ -30,11 +31,11 @@ public:
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             if (dpi > 0) {
-                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen",
-                       "0", screen.c_str(), "-dpi", resolution.c_str(), static_cast<char*>(nullptr));
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                       screen.c_str(), "-dpi", resolution.c_str(), static_cast<char*>(nullptr));
             } else {
-                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen",
-                       "0", screen.c_str(), static_cast<char*>(nullptr));
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                       screen.c_str(), static_cast<char*>(nullptr));
             }
             _exit(127);
         }
@@ -139,11 +140,7 @@ private:
             return false;
         }
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        const char name[] = "_NET_SUPPORTING_WM_CHECK";
-        auto* atom = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t check = atom != nullptr ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(atom);
+        const xcb_atom_t check = platform::desktop::InternAtom(c, "_NET_SUPPORTING_WM_CHECK");
         bool announced = false;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!announced && std::chrono::steady_clock::now() < until &&

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/x11/X11Atoms.h"
 #include "platform/desktop/x11/X11WindowList.h"
 #include "support/Xvfb.h"
 
+using platform::desktop::InternAtom;
 using platform::desktop::WindowId;
 using platform::desktop::X11WindowList;
 
@@ -29,14 +31,6 @@ TEST(X11WindowList, WithoutADisplayIsEmpty) {
 }
 
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    auto* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
 
 // A display on which the test may stand in for the window manager.
 class X11Desktop : public ::testing::Test {
@@ -77,8 +71,8 @@ protected:
                                 properties.wmName);
         }
         if (properties.netWmName != nullptr) {
-            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, Atom(c_, "_NET_WM_NAME"),
-                                Atom(c_, "UTF8_STRING"), 8,
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, InternAtom(c_, "_NET_WM_NAME"),
+                                InternAtom(c_, "UTF8_STRING"), 8,
                                 static_cast<std::uint32_t>(std::strlen(properties.netWmName)),
                                 properties.netWmName);
         }
@@ -87,7 +81,7 @@ protected:
                                 XCB_ATOM_WINDOW, 32, 1, &properties.transientFor);
         }
         if (properties.clientLeader != 0) {
-            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, Atom(c_, "WM_CLIENT_LEADER"),
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, InternAtom(c_, "WM_CLIENT_LEADER"),
                                 XCB_ATOM_WINDOW, 32, 1, &properties.clientLeader);
         }
         if (properties.group != 0) {
@@ -108,7 +102,7 @@ protected:
     // which names itself.
     void AnnounceWindowManager(bool selfNamed = true) {
         const xcb_window_t check = Window(Properties{.mapped = false});
-        const xcb_atom_t atom = Atom(c_, "_NET_SUPPORTING_WM_CHECK");
+        const xcb_atom_t atom = InternAtom(c_, "_NET_SUPPORTING_WM_CHECK");
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, atom, XCB_ATOM_WINDOW, 32, 1, &check);
         if (selfNamed) {
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, check, atom, XCB_ATOM_WINDOW, 32, 1,
@@ -118,9 +112,9 @@ protected:
     }
 
     void Stacking(const std::vector<WindowId>& bottomFirst) {
-        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, Atom(c_, "_NET_CLIENT_LIST_STACKING"),
-                            XCB_ATOM_WINDOW, 32, static_cast<std::uint32_t>(bottomFirst.size()),
-                            bottomFirst.data());
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_,
+                            InternAtom(c_, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 32,
+                            static_cast<std::uint32_t>(bottomFirst.size()), bottomFirst.data());
         Sync();
     }
 
@@ -174,7 +168,7 @@ TEST_F(X11Desktop, UnderAWindowManagerWalksItsListFrontMostFirstWithTitles) {
     const WindowId latin1 = Window("Caf\xE9");
     const WindowId compound = Window(Properties{});
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, compound, XCB_ATOM_WM_NAME,
-                        Atom(c_, "COMPOUND_TEXT"), 8, 8, "Compound");
+                        InternAtom(c_, "COMPOUND_TEXT"), 8, 8, "Compound");
     const WindowId unlisted = Window("Not managed");
     // Not the order of the root's children.
     Stacking({latin1, back, compound, main, untitled});
@@ -288,7 +282,7 @@ TEST_F(X11Desktop, UnderAWindowManagerBringToFrontAsksForActivationAsAPagerDoes)
     Sync();
 
     X11WindowList windows(server_.Display());
-    const xcb_atom_t active = Atom(c_, "_NET_ACTIVE_WINDOW");
+    const xcb_atom_t active = InternAtom(c_, "_NET_ACTIVE_WINDOW");
     for (const WindowId asked : {a, hidden}) {
         SCOPED_TRACE(asked == a ? "a shown window" : "a hidden window of its program");
         windows.BringToFront(asked);
