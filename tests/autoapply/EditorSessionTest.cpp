@@ -11,6 +11,7 @@
 
 #include "AutoapplyFixture.h"
 #include "support/BothSessions.h"
+#include "support/DesktopRequired.h"
 #include "support/KeySyms.h"
 #include "support/Processes.h"
 #include "support/XClient.h"
@@ -35,8 +36,8 @@ class EditorSessionTest : public AutoapplyTest, public testing::WithParamInterfa
 protected:
     void SetUp() override {
         session = std::make_unique<DesktopSession>(GetParam());
-        if (!session->Ready()) {
-            GTEST_SKIP() << session->Failure();
+        if (!HaveDesktop(*session)) {
+            return;
         }
         client = std::make_unique<XClient>(session->Display());
         StoreSettings(500, 32, 32);

@@ -44,7 +44,7 @@ class ControllerFaultSessionTest : public ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         UseCornerCalibration();

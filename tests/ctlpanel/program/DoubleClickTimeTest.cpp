@@ -19,7 +19,7 @@ class DoubleClickTimeTest : public program_test::ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         std::ofstream(dir.File("bus.ini")) << "[controller]\nport = 1-1\n";

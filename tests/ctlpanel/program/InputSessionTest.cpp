@@ -48,7 +48,7 @@ class InputSessionTest : public ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         std::ofstream(dir.File("bus.ini")) << Bus;

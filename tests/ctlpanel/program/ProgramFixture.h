@@ -18,6 +18,7 @@
 
 #include "packaging/InstallRecordTemplate.h"
 #include "support/BothSessions.h"
+#include "support/DesktopRequired.h"
 #include "support/KeySyms.h"
 #include "support/ReadText.h"
 #include "support/TempDir.h"
@@ -84,8 +85,8 @@ protected:
 
     void SetUp() override {
         session = std::make_unique<DesktopSession>(GetParam());
-        if (!session->Ready()) {
-            GTEST_SKIP() << session->Failure();
+        if (!HaveDesktop(*session)) {
+            return;
         }
         // The record the install step writes, so that what a fresh install
         // gets is what these tests run on.

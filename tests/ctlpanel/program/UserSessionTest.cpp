@@ -79,7 +79,7 @@ class UserSessionTest : public program_test::ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         const Bytes settings(AsRead.begin() + 2, AsRead.end());

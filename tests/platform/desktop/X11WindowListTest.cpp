@@ -13,6 +13,7 @@
 
 #include "platform/desktop/x11/X11Atoms.h"
 #include "platform/desktop/x11/X11WindowList.h"
+#include "support/DesktopRequired.h"
 #include "support/Xvfb.h"
 
 using platform::desktop::InternAtom;
@@ -36,10 +37,10 @@ namespace {
 class X11Desktop : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (server_.Display().empty()) {
-            GTEST_SKIP() << "Xvfb could not be started here";
+        if (!HaveDesktop(session_)) {
+            return;
         }
-        c_ = xcb_connect(server_.Display().c_str(), nullptr);
+        c_ = xcb_connect(session_.Display().c_str(), nullptr);
         ASSERT_EQ(xcb_connection_has_error(c_), 0);
         root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
     }
@@ -152,7 +153,7 @@ protected:
         return order;
     }
 
-    Xvfb server_;
+    DesktopSession session_{SessionKind::NoWindowManager};
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
 };
@@ -173,7 +174,7 @@ TEST_F(X11Desktop, UnderAWindowManagerWalksItsListFrontMostFirstWithTitles) {
     // Not the order of the root's children.
     Stacking({latin1, back, compound, main, untitled});
 
-    X11WindowList windows(server_.Display());
+    X11WindowList windows(session_.Display());
     ASSERT_TRUE(windows.Connected());
     EXPECT_TRUE(windows.WindowManagerRuns());
     EXPECT_EQ(Walk(windows), (std::vector<WindowId>{untitled, main, compound, back, latin1}));
@@ -200,7 +201,7 @@ TEST_F(X11Desktop, WithoutAWindowManagerWalksTheShownTopLevelsFrontMostFirstThen
         if (staleCheck) {
             AnnounceWindowManager(false);
         }
-        X11WindowList windows(server_.Display());
+        X11WindowList windows(session_.Display());
         EXPECT_FALSE(windows.WindowManagerRuns());
         EXPECT_EQ(Walk(windows), (std::vector<WindowId>{front, back, hiddenFront, hiddenBack}));
     }
@@ -215,7 +216,7 @@ TEST_F(X11Desktop, UnderAWindowManagerTheWithdrawnTitledWindowsComeAfterItsList)
     Window(Properties{.mapped = false});
     const WindowId shown = Window("Shown");
     Stacking({minimised, shown});
-    X11WindowList windows(server_.Display());
+    X11WindowList windows(session_.Display());
     EXPECT_EQ(Walk(windows), (std::vector<WindowId>{shown, minimised, withdrawn}));
 }
 
@@ -244,7 +245,7 @@ TEST_F(X11Desktop, OnlyAnOwnerOfItsOwnIsAParent) {
         {"transient for another program's leader",
          Properties{.wmName = "F", .transientFor = leader, .clientLeader = main}, leader},
     };
-    X11WindowList windows(server_.Display());
+    X11WindowList windows(session_.Display());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(windows.Parent(Window(c.properties)), c.parent);
@@ -257,7 +258,7 @@ TEST_F(X11Desktop, AWindowGoneSinceTheListWasReadIsUntitled) {
     const WindowId a = Window("A");
     const WindowId b = Window(Properties{.wmName = "B", .transientFor = a});
     Stacking({a, b});
-    X11WindowList windows(server_.Display());
+    X11WindowList windows(session_.Display());
     ASSERT_EQ(windows.First(), b);
     xcb_destroy_window(c_, b);
     Sync();
@@ -281,7 +282,7 @@ TEST_F(X11Desktop, UnderAWindowManagerBringToFrontAsksForActivationAsAPagerDoes)
     xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
     Sync();
 
-    X11WindowList windows(server_.Display());
+    X11WindowList windows(session_.Display());
     const xcb_atom_t active = InternAtom(c_, "_NET_ACTIVE_WINDOW");
     for (const WindowId asked : {a, hidden}) {
         SCOPED_TRACE(asked == a ? "a shown window" : "a hidden window of its program");
@@ -332,7 +333,7 @@ TEST_F(X11Desktop, WithoutAWindowManagerBringToFrontRaisesAndFocuses) {
     Sync();
     ASSERT_EQ(ServerStacking().back(), b);
 
-    X11WindowList windows(server_.Display());
+    X11WindowList windows(session_.Display());
     windows.BringToFront(a);
     EXPECT_EQ(ServerStacking().back(), a);
     EXPECT_EQ(Focus(), a);
@@ -372,7 +373,7 @@ TEST_F(X11Desktop, BringToFrontOfAHiddenWindowBringsTheFrontMostWindowItsProgram
          {Properties{.wmName = "Other"}},
          -1},
     };
-    X11WindowList windows(server_.Display());
+    X11WindowList windows(session_.Display());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const WindowId hidden = Window(c.hidden);
