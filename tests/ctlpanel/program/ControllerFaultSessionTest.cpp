@@ -73,7 +73,8 @@ protected:
         ::close(fd);
     }
 
-    std::optional<XClient::Window> WaitForOnly(Size size, std::chrono::seconds timeout = 5s) {
+    std::optional<XClient::Window> WaitForOnly(Size size,
+                                               std::chrono::milliseconds timeout = GenerousWait) {
         return ProgramFixture::WaitForOnly(*client, size, timeout);
     }
 

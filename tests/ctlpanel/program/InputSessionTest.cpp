@@ -69,7 +69,8 @@ protected:
     }
 
     // The window of this size, once it is the only one shown.
-    std::optional<XClient::Window> WaitForOnly(Size size, std::chrono::seconds timeout = 5s) {
+    std::optional<XClient::Window> WaitForOnly(Size size,
+                                               std::chrono::milliseconds timeout = GenerousWait) {
         return ProgramFixture::WaitForOnly(*client, size, timeout);
     }
     std::optional<XClient::Window> Titled(const std::string& title) {

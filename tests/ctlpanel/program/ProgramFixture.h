@@ -166,8 +166,8 @@ protected:
     }
 
     // The window of this size, once it is the only one shown.
-    std::optional<XClient::Window> WaitForOnly(
-        XClient& x, Size size, std::chrono::seconds timeout = std::chrono::seconds(5)) {
+    std::optional<XClient::Window> WaitForOnly(XClient& x, Size size,
+                                               std::chrono::milliseconds timeout = GenerousWait) {
         std::optional<XClient::Window> found;
         XClient::WaitUntil(
             [&] {
@@ -216,7 +216,7 @@ protected:
     // not chosen. The list is filled when the dialog is activated, which a
     // window manager does in its own time.
     bool WaitForListing(XClient& x, const XClient::Window& dialog,
-                        std::chrono::seconds timeout = std::chrono::seconds(5)) {
+                        std::chrono::milliseconds timeout = GenerousWait) {
         const bool listed = XClient::WaitUntil(
             [&] {
                 const XClient::Pixels pixels = FirstListLine::Of(x, dialog);
