@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -120,6 +121,23 @@ protected:
     }
 
     void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+
+    // The next event that comes to the test's connection, or null when none
+    // has come by then.
+    xcb_generic_event_t* NextEvent(std::chrono::steady_clock::time_point until) {
+        for (;;) {
+            if (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+                return event;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || xcb_connection_has_error(c_) != 0) {
+                return nullptr;
+            }
+            pollfd ready{xcb_get_file_descriptor(c_), POLLIN, 0};
+            poll(&ready, 1, static_cast<int>(left.count()));
+        }
+    }
 
     static std::vector<WindowId> Walk(X11WindowList& windows) {
         std::vector<WindowId> order;
@@ -290,11 +308,11 @@ TEST_F(X11Desktop, UnderAWindowManagerBringToFrontAsksForActivationAsAPagerDoes)
 
         std::optional<xcb_client_message_event_t> activation;
         bool raise = false;
-        for (int i = 0; i < 100 && !(activation && raise); ++i) {
-            xcb_generic_event_t* event = xcb_poll_for_event(c_);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!(activation && raise)) {
+            xcb_generic_event_t* event = NextEvent(until);
             if (event == nullptr) {
-                usleep(10000);
-                continue;
+                break;
             }
             switch (event->response_type & 0x7f) {
                 case XCB_CLIENT_MESSAGE: {
