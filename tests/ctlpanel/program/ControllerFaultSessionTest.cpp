@@ -102,13 +102,16 @@ protected:
     }
 
     // The device dialog, back with an empty list.
-    void ExpectDeviceDialogWithoutControllers() {
-        std::optional<XClient::Window> dialog = WaitForOnly(DeviceDialog, 10s);
-        ASSERT_TRUE(dialog);
+    std::optional<XClient::Window> ExpectDeviceDialogWithoutControllers() {
+        std::optional<XClient::Window> dialog = WaitForOnly(DeviceDialog);
+        if (!dialog) {
+            return dialog;
+        }
         EXPECT_TRUE(XClient::WaitUntil([&] {
             return FirstListLine::Count(FirstListLine::Of(*client, *dialog), FirstListLine::Dark) ==
                    0;
         })) << "the list still names a controller";
+        return dialog;
     }
 
     std::string Boxes() const { return ReadText(dir.File("boxes")); }
@@ -132,8 +135,10 @@ protected:
         }
         return n;
     }
-    // Lets the report log reach its file.
-    static void LetTheLogCatchUp() { std::this_thread::sleep_for(1500ms); }
+    // Ends the program, whose report log is then whole.
+    bool EndThroughTheWindow(const XClient::Window& w) {
+        return CloseAndWaitForTheEnd(*client, w, program);
+    }
 
     std::unique_ptr<XClient> client;
     pid_t program = 0;
@@ -151,7 +156,7 @@ TEST_P(ControllerFaultSessionTest, AControllerPulledUnderTheMainWindowBringsBack
     EXPECT_TRUE(WaitForOnly(MainWindow));
 
     Tell("unplug 1-1");
-    ExpectDeviceDialogWithoutControllers();
+    ASSERT_TRUE(ExpectDeviceDialogWithoutControllers());
     EXPECT_EQ(Boxes(), "");
 
     Tell("plug 1-1");
@@ -229,9 +234,10 @@ TEST_P(ControllerFaultSessionTest, AControllerPulledUnderAnotherWindowLeadsToThe
             client->Focus(*window);
             c.close(*window);
         }
-        ExpectDeviceDialogWithoutControllers();
+        const std::optional<XClient::Window> dialog = ExpectDeviceDialogWithoutControllers();
+        ASSERT_TRUE(dialog);
         EXPECT_EQ(Boxes(), c.boxes);
-        LetTheLogCatchUp();
+        ASSERT_TRUE(EndThroughTheWindow(*dialog));
         EXPECT_EQ(CalibrationWrites(), 0u) << Log();
     }
 }
@@ -275,11 +281,12 @@ TEST_P(ControllerFaultSessionTest, ACalibrationGivesUpOnAControllerThatKeepsRefu
 
         EXPECT_TRUE(XClient::WaitUntil([&] { return Boxes() == c.boxes; }, 10s)) << Boxes();
         // The controller is still there: the main window, not the device dialog.
-        EXPECT_TRUE(WaitForOnly(MainWindow));
-        LetTheLogCatchUp();
+        const std::optional<XClient::Window> main = WaitForOnly(MainWindow);
+        ASSERT_TRUE(main);
+        EXPECT_TRUE(Running(program));
+        ASSERT_TRUE(EndThroughTheWindow(*main));
         EXPECT_EQ(Actions(), c.actions) << Log();
         EXPECT_EQ(CalibrationWrites(), c.writes) << Log();
-        EXPECT_TRUE(Running(program));
     }
 }
 

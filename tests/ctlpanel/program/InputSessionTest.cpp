@@ -275,8 +275,9 @@ TEST_P(InputSessionTest, TheCalibrationQuestionWaitsForYesOrNoThroughEscAndAClos
     // Enter gives the default, Yes: the new values stay, the main window returns.
     x.Focus(*question);
     ASSERT_TRUE(x.Type(Return));
-    EXPECT_TRUE(WaitForOnly(MainWindow));
-    std::this_thread::sleep_for(1500ms);  // what was sent has reached the log
+    main = WaitForOnly(MainWindow);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(CloseAndWaitForTheEnd(x, *main, program));
     EXPECT_EQ(Sets(Log(), "01").size(), 1u) << Log();
 }
 

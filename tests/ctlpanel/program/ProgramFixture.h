@@ -165,6 +165,20 @@ protected:
         return !Ended(pid, status, std::chrono::seconds(0));
     }
 
+    // Ends ctlpanel as its user may, by a close request to the main window
+    // or the device dialog, which take it as their Exit. The simulated bus
+    // writes out its report log as the program ends, so Log() is then whole.
+    bool CloseAndWaitForTheEnd(XClient& x, const XClient::Window& w, pid_t pid) {
+        x.RequestClose(w);
+        int status = -1;
+        if (!Ended(pid, status)) {
+            ADD_FAILURE() << "the close request did not end the program";
+            return false;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return true;
+    }
+
     // The window of this size, once it is the only one shown.
     std::optional<XClient::Window> WaitForOnly(XClient& x, Size size,
                                                std::chrono::milliseconds timeout = GenerousWait) {
