@@ -4,6 +4,7 @@
 // since on the simulated bus a left button held down is a touch.
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,7 +60,8 @@ protected:
         ASSERT_TRUE(client->Connected());
     }
 
-    // A line to the simulated bus, as scripts/simctl sends it.
+    // A line to the simulated bus, as scripts/simctl sends it; back once the
+    // program has read it from the pipe.
     void Tell(const std::string& command) {
         const std::string pipe = dir.File("control");
         struct stat st {};
@@ -70,6 +72,12 @@ protected:
         ASSERT_GE(fd, 0);
         const std::string line = command + "\n";
         EXPECT_EQ(::write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        // What the pipe holds, the program has not read yet.
+        EXPECT_TRUE(XClient::WaitUntil([&] {
+            int unread = -1;
+            return ::ioctl(fd, FIONREAD, &unread) == 0 && unread == 0;
+        })) << "the program did not read \""
+            << command << "\"";
         ::close(fd);
     }
 
@@ -152,6 +160,8 @@ TEST_P(ControllerFaultSessionTest, AControllerPulledUnderTheMainWindowBringsBack
     ASSERT_TRUE(Validate());
 
     Tell("unplug 1-2");
+    // Nothing shows that the program has passed over the change; it has had
+    // the time to act on it.
     std::this_thread::sleep_for(1500ms);
     EXPECT_TRUE(WaitForOnly(MainWindow));
 
@@ -160,7 +170,7 @@ TEST_P(ControllerFaultSessionTest, AControllerPulledUnderTheMainWindowBringsBack
     EXPECT_EQ(Boxes(), "");
 
     Tell("plug 1-1");
-    ASSERT_TRUE(Validate(5s));
+    ASSERT_TRUE(Validate());
     EXPECT_EQ(Boxes(), "");
     EXPECT_TRUE(Running(program));
 }
@@ -227,7 +237,8 @@ TEST_P(ControllerFaultSessionTest, AControllerPulledUnderAnotherWindowLeadsToThe
 
         Tell("unplug 1-1");
         if (c.close) {
-            // The window is left to the user, who closes it when done.
+            // The window is left to the user, who closes it when done; it
+            // has had the time to go if it were to.
             std::this_thread::sleep_for(1500ms);
             ASSERT_TRUE(WaitForOnly(c.size));
             EXPECT_EQ(Boxes(), "");

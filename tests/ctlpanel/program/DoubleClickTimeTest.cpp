@@ -53,6 +53,7 @@ TEST_P(DoubleClickTimeTest, ADoubleClickGoesByTheTimeLiveWhenItIsMade) {
     ASSERT_TRUE(OnlyShown(x, program_test::DeviceDialog, 20s)) << ReadText(dir.File("boxes"));
     const XClient::Window dialog = x.Shown()[0];
     x.Focus(dialog);
+    ASSERT_TRUE(WaitForListing(x, dialog));
 
     // 550 ms apart is two clicks under a time of 200 ms...
     ClickTwice(x, dialog, 550ms);

@@ -103,6 +103,9 @@ protected:
             ADD_FAILURE() << "no device dialog";
             return false;
         }
+        if (!WaitForListing(*client, *dialog)) {
+            return false;
+        }
         ClickFirstLine(*client, *dialog);
         return client->Type('o', {Alt});
     }
@@ -118,6 +121,7 @@ TEST_P(InputSessionTest, ACtrlClickUndoesTheChoiceAndOkThenAsksForADevice) {
     // Each click later than the double-click time (500 ms) after the one
     // before, or the two make a double-click, which validates.
     const auto apart = [] { std::this_thread::sleep_for(800ms); };
+    ASSERT_TRUE(WaitForListing(x, *dialog));
     ClickFirstLine(x, *dialog);
     apart();
     ASSERT_TRUE(ClickFirstLine(x, *dialog, {Control}));
@@ -268,6 +272,8 @@ TEST_P(InputSessionTest, TheCalibrationQuestionWaitsForYesOrNoThroughEscAndAClos
     x.Focus(*question);
     ASSERT_TRUE(x.Type(Escape));
     x.RequestClose(*question);
+    // Nothing shows that the question passed over them; it has had the time
+    // to go if it were to.
     std::this_thread::sleep_for(1500ms);
     EXPECT_TRUE(Titled("TouchScreen Calibration")) << "the question went; " << Describe(x.Shown());
     EXPECT_EQ(Sets(Log(), "01").size(), 1u) << "the old calibration came back\n" << Log();
