@@ -190,7 +190,7 @@ TEST_P(EditorSessionTest, TabGoesFromBarToBarAndUpAndPageUpLowerThem) {
 
 TEST_P(EditorSessionTest, TheEditorTakesTheKeyboardFromTheWindowThatHadIt) {
     XClient& x = *client;
-    x.OpenOther("Another program", 200, 200);
+    ASSERT_NE(x.OpenOther("Another program", 200, 200), 0u) << "no other window had the keyboard";
     const std::optional<XClient::Window> w = Launch();
     ASSERT_TRUE(w) << "the editor did not show";
     // Esc, the editor's Cancel, reaches it only if the editor took the

@@ -151,7 +151,8 @@ public:
     xcb_atom_t Atom(const char* name) { return platform::desktop::InternAtom(c_, name); }
 
     // A window of another program, shown and given the keyboard, as a user
-    // switches to one; it lasts as long as this client.
+    // switches to one; it lasts as long as this client. 0 when it did not
+    // show or take the keyboard.
     xcb_window_t OpenOther(const std::string& title, int width, int height) {
         const xcb_window_t id = xcb_generate_id(c_);
         xcb_create_window(c_, XCB_COPY_FROM_PARENT, id, root_, 0, 0,
@@ -162,7 +163,7 @@ public:
         xcb_map_window(c_, id);
         xcb_flush(c_);
         Window shown;
-        WaitUntil([&] {
+        const bool up = WaitUntil([&] {
             for (const Window& w : Shown()) {
                 if (w.id == id) {
                     shown = w;
@@ -170,8 +171,7 @@ public:
             }
             return shown.id == id;
         });
-        Focus(shown);
-        return id;
+        return up && Focus(shown) ? id : 0;
     }
 
     // Presses and releases a key, with the modifier keys held around it, and
