@@ -61,6 +61,8 @@ TEST_P(DoubleClickTimeTest, ADoubleClickGoesByTheTimeLiveWhenItIsMade) {
 
     // ...and a double-click once autoapply has made the time 900 ms.
     ASSERT_TRUE(store.SetDoubleClick({4, 4, 900}, platform::desktop::SPIF_SENDCHANGE).Time);
+    // Nothing outside the program shows that it has read the new time; it
+    // has had the time to.
     std::this_thread::sleep_for(1s);
     ClickTwice(x, dialog, 550ms);
     EXPECT_TRUE(OnlyShown(x, program_test::MainWindow, 5s)) << "the double-click did not validate";
