@@ -11,6 +11,7 @@
 
 #include "AutoapplyFixture.h"
 #include "support/BothSessions.h"
+#include "support/DesktopRequired.h"
 #include "support/KeySyms.h"
 #include "support/Processes.h"
 #include "support/XClient.h"
@@ -35,8 +36,8 @@ class EditorSessionTest : public AutoapplyTest, public testing::WithParamInterfa
 protected:
     void SetUp() override {
         session = std::make_unique<DesktopSession>(GetParam());
-        if (!session->Ready()) {
-            GTEST_SKIP() << session->Failure();
+        if (!HaveDesktop(*session)) {
+            return;
         }
         client = std::make_unique<XClient>(session->Display());
         StoreSettings(500, 32, 32);
@@ -87,6 +88,9 @@ protected:
     void ClickPicture(const XClient::Window& w) {
         client->Click(w, PictureLeft + PictureSize / 2, PictureTop + PictureSize / 2);
     }
+    void DoubleClickPicture(const XClient::Window& w) {
+        client->DoubleClick(w, PictureLeft + PictureSize / 2, PictureTop + PictureSize / 2);
+    }
     // The test area's background, just inside its border: blue when on,
     // near-white when off, anything else while it is drawn.
     std::optional<bool> TestAreaOn(const XClient::Window& w) {
@@ -103,12 +107,22 @@ protected:
         }
         return std::nullopt;
     }
-    // The state once it has settled, after any repaint.
-    std::optional<bool> SettledTestArea(const XClient::Window& w) {
-        std::this_thread::sleep_for(LiveTime * 1ms + 300ms);
+    // The state once it shows the one expected, after any repaint; else the
+    // last one seen when the time is up.
+    std::optional<bool> TestArea(const XClient::Window& w, bool expected) {
         std::optional<bool> on;
-        XClient::WaitUntil([&] { return (on = TestAreaOn(w)).has_value(); });
+        XClient::WaitUntil([&] { return (on = TestAreaOn(w)) == expected; });
         return on;
+    }
+    // Clicks further apart than this are no double-click. Their time is
+    // the subject here, so this wait is on the clock.
+    static void PauseLongerThanTheLiveTime() {
+        std::this_thread::sleep_for(LiveTime * 1ms + 400ms);
+    }
+
+    // Waits for the window to have the keyboard; no focus is given here.
+    bool TakesTheKeyboard(const XClient::Window& w) {
+        return XClient::WaitUntil([&] { return client->Active() == w.id; });
     }
 
     std::unique_ptr<DesktopSession> session;
@@ -120,21 +134,24 @@ protected:
 TEST_P(EditorSessionTest, TwoClicksWithinTheLiveTimeToggleTheTestAreaOnceSlowerOnesDoNot) {
     const std::optional<XClient::Window> w = Launch();
     ASSERT_TRUE(w) << "the editor did not show";
-    ASSERT_EQ(SettledTestArea(*w), false);
+    ASSERT_EQ(TestArea(*w, false), false);
 
-    // Further apart than the live time: two single clicks.
+    // Further apart than the live time: two single clicks. Nothing shows
+    // that a click made no toggle, so the state is read once the second
+    // click would have had the time to make one; a toggle that came later
+    // still shows in the state after the next double-click.
     ClickPicture(*w);
-    std::this_thread::sleep_for(LiveTime * 1ms + 400ms);
+    PauseLongerThanTheLiveTime();
     ClickPicture(*w);
-    EXPECT_EQ(SettledTestArea(*w), false);
+    PauseLongerThanTheLiveTime();
+    EXPECT_EQ(TestArea(*w, false), false);
 
     // Within it: one double-click, one toggle.
-    ClickPicture(*w);
-    ClickPicture(*w);
-    EXPECT_EQ(SettledTestArea(*w), true);
-    ClickPicture(*w);
-    ClickPicture(*w);
-    EXPECT_EQ(SettledTestArea(*w), false);
+    DoubleClickPicture(*w);
+    EXPECT_EQ(TestArea(*w, true), true);
+    PauseLongerThanTheLiveTime();
+    DoubleClickPicture(*w);
+    EXPECT_EQ(TestArea(*w, false), false);
 
     EXPECT_EQ(ReadText(dir.File("boxes")), "");
 }
@@ -173,12 +190,12 @@ TEST_P(EditorSessionTest, TabGoesFromBarToBarAndUpAndPageUpLowerThem) {
 
 TEST_P(EditorSessionTest, TheEditorTakesTheKeyboardFromTheWindowThatHadIt) {
     XClient& x = *client;
-    x.OpenOther("Another program", 200, 200);
+    ASSERT_NE(x.OpenOther("Another program", 200, 200), 0u) << "no other window had the keyboard";
     const std::optional<XClient::Window> w = Launch();
     ASSERT_TRUE(w) << "the editor did not show";
-    std::this_thread::sleep_for(500ms);  // shown and, where it will be, focused
-    // No focus is given here: Esc, the editor's Cancel, reaches it only if
-    // the editor took the keyboard itself.
+    // Esc, the editor's Cancel, reaches it only if the editor took the
+    // keyboard itself.
+    EXPECT_TRUE(TakesTheKeyboard(*w)) << "the window with the keyboard is " << x.Active();
     ASSERT_TRUE(x.Type(Escape));
     EXPECT_EQ(processes.WaitFor(editor, 10s), 0) << "Esc did not reach the editor";
     EXPECT_EQ(ReadText(dir.File("boxes")), "");
@@ -190,8 +207,7 @@ TEST_P(EditorSessionTest, AboutTakesTheKeyboardAndGivesItBack) {
     ASSERT_TRUE(w) << "the editor did not show";
     x.Focus(*w);
     const int iconX = Px(5220 + 780 / 2), iconY = Px(360 + 780 / 2);
-    x.Click(*w, iconX, iconY);
-    x.Click(*w, iconX, iconY);
+    x.DoubleClick(*w, iconX, iconY);
     std::optional<XClient::Window> about;
     ASSERT_TRUE(XClient::WaitUntil([&] {
         for (const XClient::Window& shown : x.Shown()) {
@@ -201,15 +217,15 @@ TEST_P(EditorSessionTest, AboutTakesTheKeyboardAndGivesItBack) {
         }
         return about.has_value();
     })) << "no About";
-    std::this_thread::sleep_for(500ms);  // shown and, where it will be, focused
-    // No focus is given here: Enter, the About's OK, and then Esc, the
-    // editor's Cancel, reach them only if each window took the keyboard.
+    // Enter, the About's OK, and then Esc, the editor's Cancel, reach them
+    // only if each window took the keyboard.
+    EXPECT_TRUE(TakesTheKeyboard(*about)) << "the window with the keyboard is " << x.Active();
     ASSERT_TRUE(x.Type(Return));
     ASSERT_TRUE(XClient::WaitUntil([&] {
         const std::vector<XClient::Window> shown = x.Shown();
         return shown.size() == 1 && shown[0].title == "Tactilis Autoload";
     })) << "Enter did not close the About";
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(TakesTheKeyboard(*w)) << "the window with the keyboard is " << x.Active();
     ASSERT_TRUE(x.Type(Escape));
     EXPECT_EQ(processes.WaitFor(editor, 10s), 0) << "Esc did not reach the editor";
     EXPECT_EQ(ReadText(dir.File("boxes")), "");

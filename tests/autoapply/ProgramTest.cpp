@@ -4,11 +4,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 #include "AutoapplyFixture.h"
 #include "support/MouseSchema.h"
+#include "support/ProcessFacts.h"
 #include "support/Processes.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -49,6 +50,13 @@ protected:
         return processes.WaitFor(pid, limit);
     }
     bool Running(pid_t pid) { return processes.Running(pid); }
+    // The editor has taken the instance lock, which it does at its start,
+    // and answers the session's end, which it does once its window is up.
+    bool EditorUp(pid_t pid) {
+        return WaitUntil([&] {
+            return HoldsLock(pid, dir.File("session/autoapply.lock")) && Catches(pid, SIGTERM);
+        });
+    }
 
     std::string Session() { return ReadText(dir.File("session/double-click")); }
     std::string Boxes() { return ReadText(dir.File("boxes")); }
@@ -149,6 +157,7 @@ TEST_F(AutoapplyProgram, TheEditorStaysUntilItIsEndedAndAppliesNothingByItself) 
         EXPECT_EQ(WaitFor(pid, 2500ms), -1) << "the editor ended by itself";
         EXPECT_EQ(Session(), "");
         // The session's end is a Cancel: the program ends cleanly.
+        ASSERT_TRUE(EditorUp(pid)) << Errors();
         processes.Signal(pid, SIGTERM);
         EXPECT_EQ(WaitFor(pid, 10s), 0);
         EXPECT_EQ(Session(), "");
@@ -159,8 +168,7 @@ TEST_F(AutoapplyProgram, TheEditorStaysUntilItIsEndedAndAppliesNothingByItself) 
 TEST_F(AutoapplyProgram, ASecondStartWhileTheEditorRunsEndsAtOnceAndAppliesNothing) {
     StoreSettings(400, 10, 12);
     const pid_t editor = Launch({"/SDC"});
-    // The editor holds the instance lock once its window is up.
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(EditorUp(editor)) << Errors();
     ASSERT_TRUE(Running(editor));
     const pid_t second = Launch({});
     EXPECT_EQ(WaitFor(second, 20s), 0);

@@ -11,8 +11,10 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "platform/desktop/x11/X11Atoms.h"
+#include "support/WaitUntil.h"
 
 // A second client of a test's X server that looks at the windows as a user
 // sees them and types and clicks through XTest, as a user would. With a window
@@ -84,34 +86,45 @@ public:
             xcb_flush(c_);
             return Active() == w.id;
         }
-        AskWindowManager(w, "_NET_ACTIVE_WINDOW", {2, ServerTime()});  // 2: as a pager asks
-        return WaitUntil([&] { return Active() == w.id; });
+        constexpr std::uint32_t AsAPagerAsks = 2;
+        return AskUntil(
+            [&] {
+                AskWindowManager(w, "_NET_ACTIVE_WINDOW", {AsAPagerAsks, ServerTime()});
+            },
+            [&] { return Active() == w.id; });
     }
 
-    // The window that has the keyboard: the window manager's active window, or
-    // without one the input focus.
+    // The window that has the keyboard as the server says; under a window
+    // manager only while the manager agrees that it is the active one, and 0
+    // otherwise.
     xcb_window_t Active() {
-        if (WindowManagerRuns()) {
-            return WindowProperty(root_, "_NET_ACTIVE_WINDOW");
-        }
         auto* focus = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
         const xcb_window_t id = focus != nullptr ? focus->focus : 0;
         std::free(focus);
+        if (WindowManagerRuns() && WindowProperty(root_, "_NET_ACTIVE_WINDOW") != id) {
+            return 0;
+        }
         return id;
     }
 
     // Asks the window manager to minimise the window, as its minimise box
-    // does; true once the window is no longer shown.
+    // does; true once the manager has marked it iconic and it is no longer
+    // shown.
     bool Minimise(const Window& w) {
-        AskWindowManager(w, "WM_CHANGE_STATE", {3});  // IconicState
-        return WaitUntil([&] {
-            for (const Window& shown : Shown()) {
-                if (shown.id == w.id) {
-                    return false;
-                }
-            }
-            return true;
-        });
+        constexpr std::uint32_t Iconic = 3;
+        return AskUntil([&] { AskWindowManager(w, "WM_CHANGE_STATE", {Iconic}); },
+                        [&] {
+                            const std::vector<std::uint32_t> state = Property32(w.id, "WM_STATE");
+                            if (state.empty() || state[0] != Iconic) {
+                                return false;
+                            }
+                            for (const Window& shown : Shown()) {
+                                if (shown.id == w.id) {
+                                    return false;
+                                }
+                            }
+                            return true;
+                        });
     }
 
     // Asks the window to close as a window manager does for its close box or
@@ -135,17 +148,11 @@ public:
         return items;
     }
 
-    xcb_atom_t Atom(const char* name) {
-        auto* reply = xcb_intern_atom_reply(
-            c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr);
-        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return atom;
-    }
+    xcb_atom_t Atom(const char* name) { return platform::desktop::InternAtom(c_, name); }
 
     // A window of another program, shown and given the keyboard, as a user
-    // switches to one; it lasts as long as this client.
+    // switches to one; it lasts as long as this client. 0 when it did not
+    // show or take the keyboard.
     xcb_window_t OpenOther(const std::string& title, int width, int height) {
         const xcb_window_t id = xcb_generate_id(c_);
         xcb_create_window(c_, XCB_COPY_FROM_PARENT, id, root_, 0, 0,
@@ -156,7 +163,7 @@ public:
         xcb_map_window(c_, id);
         xcb_flush(c_);
         Window shown;
-        WaitUntil([&] {
+        const bool up = WaitUntil([&] {
             for (const Window& w : Shown()) {
                 if (w.id == id) {
                     shown = w;
@@ -164,12 +171,12 @@ public:
             }
             return shown.id == id;
         });
-        Focus(shown);
-        return id;
+        return up && Focus(shown) ? id : 0;
     }
 
-    // Presses and releases a key, with the modifier keys held around it.
-    // False when the keyboard has no key for one of the symbols.
+    // Presses and releases a key, with the modifier keys held around it, and
+    // returns once the server has handed the key on. False when the keyboard
+    // has no key for one of the symbols, or the key was held back too long.
     bool Type(std::uint32_t keysym, const std::vector<std::uint32_t>& modifiers = {}) {
         std::vector<xcb_keycode_t> held;
         for (std::uint32_t m : modifiers) {
@@ -193,18 +200,13 @@ public:
             Fake(XCB_KEY_RELEASE, *k);
         }
         xcb_flush(c_);
-        if (WindowManagerRuns()) {
-            // A window manager holds a click's events while it decides on the
-            // focus, and lets them go after; keys typed meanwhile would reach
-            // the program before the click does, which no hand is fast enough for.
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        }
-        return true;
+        return Delivered();
     }
 
     // A click at a point of the window, in the window's pixels, with the
     // modifier keys held around it; button 1 is the left one, 3 the right.
-    // False when the keyboard has no key for one of the modifiers.
+    // Returns once the server has handed the click on. False when the keyboard
+    // has no key for one of the modifiers, or the click was held back too long.
     bool Click(const Window& w, int x, int y, std::uint8_t button = 1,
                const std::vector<std::uint32_t>& modifiers = {}) {
         std::vector<xcb_keycode_t> held;
@@ -226,13 +228,21 @@ public:
             Fake(XCB_KEY_RELEASE, *k);
         }
         xcb_flush(c_);
-        if (WindowManagerRuns()) {
-            // A window manager holds a click's events while it decides on the
-            // focus, and lets them go after; keys typed meanwhile would reach
-            // the program before the click does, which no hand is fast enough for.
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        return Delivered();
+    }
+
+    // Two left clicks at a point of the window, sent at once: a double-click
+    // however long the window manager holds the first.
+    bool DoubleClick(const Window& w, int x, int y) {
+        xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
+                            static_cast<std::int16_t>(w.x + x), static_cast<std::int16_t>(w.y + y),
+                            0);
+        for (int i = 0; i < 2; ++i) {
+            xcb_test_fake_input(c_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            xcb_test_fake_input(c_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         }
-        return true;
+        xcb_flush(c_);
+        return Delivered();
     }
 
     // What the screen shows in a rectangle of the window; empty when it cannot be read.
@@ -262,18 +272,63 @@ public:
 
     // Polls until the condition holds or the time is up; true if it held.
     static bool WaitUntil(const std::function<bool()>& condition,
-                          std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
+                          std::chrono::milliseconds timeout = GenerousWait) {
+        return ::WaitUntil(condition, timeout);
     }
 
 private:
+    // Asks again until the request has been acted on: a window manager
+    // passes over a request that comes while it is busy with the window.
+    static bool AskUntil(const std::function<void()>& ask, const std::function<bool()>& done,
+                         std::chrono::milliseconds timeout = GenerousWait) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            ask();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (WaitUntil(done,
+                          std::min<std::chrono::milliseconds>(left, std::chrono::seconds(1)))) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+        }
+    }
+
+    // True once the server has handed the input sent so far on to the
+    // programs. A window manager freezes the pointer while it decides on a
+    // click's focus and lets the click go after; keys typed meanwhile would
+    // reach the program before the click does, which no hand is fast enough
+    // for. The pointer is free again when a grab of our own succeeds; it is
+    // taken on the window under the pointer, so that nobody sees it come and go.
+    bool Delivered() {
+        return WaitUntil([&] {
+            xcb_window_t under = root_;
+            for (;;) {
+                auto* pointer = xcb_query_pointer_reply(c_, xcb_query_pointer(c_, under), nullptr);
+                const xcb_window_t child = pointer != nullptr ? pointer->child : XCB_NONE;
+                std::free(pointer);
+                if (child == XCB_NONE) {
+                    break;
+                }
+                under = child;
+            }
+            auto* grab = xcb_grab_pointer_reply(
+                c_,
+                xcb_grab_pointer(c_, 0, under, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                 XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                nullptr);
+            const bool free = grab != nullptr && grab->status == XCB_GRAB_STATUS_SUCCESS;
+            std::free(grab);
+            if (free) {
+                xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+                xcb_flush(c_);
+            }
+            return free;
+        });
+    }
+
     // A client message about the window, of the type named, to the window
     // manager: sent to the root, which it watches.
     void AskWindowManager(const Window& w, const char* type,

@@ -5,14 +5,16 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <thread>
+
+#include "platform/desktop/x11/X11Atoms.h"
 
 // A private X server for one test, on the first free display number; at
 // the server's own resolution unless `dpi` names one.
@@ -30,11 +32,11 @@ public:
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             if (dpi > 0) {
-                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen",
-                       "0", screen.c_str(), "-dpi", resolution.c_str(), static_cast<char*>(nullptr));
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                       screen.c_str(), "-dpi", resolution.c_str(), static_cast<char*>(nullptr));
             } else {
-                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen",
-                       "0", screen.c_str(), static_cast<char*>(nullptr));
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                       screen.c_str(), static_cast<char*>(nullptr));
             }
             _exit(127);
         }
@@ -75,8 +77,8 @@ inline const char* SessionName(SessionKind kind) {
 }
 
 // A private X server, and openbox on it when the session has one. Openbox
-// reads its packaged configuration only, never the user's, and is known to
-// run once it has announced itself on the root window.
+// reads its packaged configuration only, never the user's, and the session
+// is ready once it manages windows.
 class DesktopSession {
 public:
     explicit DesktopSession(SessionKind kind, int width = 640, int height = 480)
@@ -127,37 +129,87 @@ private:
             execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
             _exit(127);
         }
-        if (!WaitForAnnouncement()) {
+        if (!WaitUntilManaging()) {
             failure_ = "openbox did not start (Debian package openbox)";
         }
     }
 
-    bool WaitForAnnouncement() {
+    // Openbox announces itself on the root before it is ready to manage: a
+    // window mapped in between is framed but never shown. It is ready once a
+    // window of ours shows with the state it gives, which then goes again
+    // before the test begins.
+    bool WaitUntilManaging() {
         xcb_connection_t* c = xcb_connect(xvfb_.Display().c_str(), nullptr);
         if (xcb_connection_has_error(c) != 0) {
             xcb_disconnect(c);
             return false;
         }
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        const char name[] = "_NET_SUPPORTING_WM_CHECK";
-        auto* atom = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t check = atom != nullptr ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(atom);
-        bool announced = false;
+        const xcb_atom_t check = platform::desktop::InternAtom(c, "_NET_SUPPORTING_WM_CHECK");
+        const xcb_atom_t state = platform::desktop::InternAtom(c, "WM_STATE");
+        const xcb_atom_t clients = platform::desktop::InternAtom(c, "_NET_CLIENT_LIST");
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!announced && std::chrono::steady_clock::now() < until &&
-               waitpid(openbox_, nullptr, WNOHANG) == 0) {
-            auto* reply = xcb_get_property_reply(
-                c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-            announced = reply != nullptr && xcb_get_property_value_length(reply) == 4;
-            std::free(reply);
-            if (!announced) {
+        const auto runs = [&](std::chrono::steady_clock::time_point by) {
+            return std::chrono::steady_clock::now() < by &&
+                   waitpid(openbox_, nullptr, WNOHANG) == 0;
+        };
+        const auto wait = [&](const auto& done, std::chrono::steady_clock::time_point by) {
+            while (!done()) {
+                if (!runs(by)) {
+                    return false;
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
+            return true;
+        };
+        const auto items = [&](xcb_window_t w, xcb_atom_t property) {
+            auto* reply = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                nullptr);
+            const int length = reply != nullptr ? xcb_get_property_value_length(reply) : 0;
+            std::free(reply);
+            return length;
+        };
+        const auto viewable = [&](xcb_window_t w, bool overrideRedirect) {
+            auto* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+            const bool is = a != nullptr && a->map_state == XCB_MAP_STATE_VIEWABLE &&
+                            (a->override_redirect != 0) == overrideRedirect;
+            std::free(a);
+            return is;
+        };
+        const auto nothingShown = [&] {
+            auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+            bool none = tree != nullptr;
+            for (int i = 0; none && i < xcb_query_tree_children_length(tree); ++i) {
+                none = !viewable(xcb_query_tree_children(tree)[i], false);
+            }
+            std::free(tree);
+            return none && items(root, clients) == 0;
+        };
+
+        bool managed = wait([&] { return items(root, check) == 4; }, until);
+        if (managed) {
+            managed = false;
+            // One that came too early is never shown: another goes after it,
+            // and each waits longer, for a manager that is only slow.
+            auto patience = std::chrono::milliseconds(100);
+            while (!managed && runs(until)) {
+                const xcb_window_t probe = xcb_generate_id(c);
+                xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 16, 16, 0,
+                                  XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+                xcb_map_window(c, probe);
+                xcb_flush(c);
+                managed = wait([&] { return viewable(probe, false) && items(probe, state) > 0; },
+                               std::min(until, std::chrono::steady_clock::now() + patience));
+                xcb_destroy_window(c, probe);
+                xcb_flush(c);
+                patience =
+                    std::min<std::chrono::milliseconds>(patience * 2, std::chrono::seconds(2));
+            }
         }
+        const bool ready = managed && wait(nothingShown, until);
         xcb_disconnect(c);
-        return announced;
+        return ready;
     }
 
     SessionKind kind_;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/desktop/x11/X11Atoms.h"
+
 namespace platform::desktop {
 
 namespace {
@@ -19,17 +21,6 @@ struct Atoms {
     xcb_atom_t supportingWmCheck = XCB_ATOM_NONE;
     xcb_atom_t clientLeader = XCB_ATOM_NONE;
 };
-
-xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
-    auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    if (reply == nullptr) {
-        return XCB_ATOM_NONE;
-    }
-    xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
 
 // Reads a whole property of the given type (any type with XCB_GET_PROPERTY_TYPE_ANY,
 // which type then tells); empty when missing or of another type.
@@ -134,12 +125,12 @@ struct X11WindowList::Connection {
         }
         c = connection;
         root = it.data->root;
-        atoms.clientListStacking = Intern(c, "_NET_CLIENT_LIST_STACKING");
-        atoms.netWmName = Intern(c, "_NET_WM_NAME");
-        atoms.utf8String = Intern(c, "UTF8_STRING");
-        atoms.netActiveWindow = Intern(c, "_NET_ACTIVE_WINDOW");
-        atoms.supportingWmCheck = Intern(c, "_NET_SUPPORTING_WM_CHECK");
-        atoms.clientLeader = Intern(c, "WM_CLIENT_LEADER");
+        atoms.clientListStacking = InternAtom(c, "_NET_CLIENT_LIST_STACKING");
+        atoms.netWmName = InternAtom(c, "_NET_WM_NAME");
+        atoms.utf8String = InternAtom(c, "UTF8_STRING");
+        atoms.netActiveWindow = InternAtom(c, "_NET_ACTIVE_WINDOW");
+        atoms.supportingWmCheck = InternAtom(c, "_NET_SUPPORTING_WM_CHECK");
+        atoms.clientLeader = InternAtom(c, "WM_CLIENT_LEADER");
         return c;
     }
 };

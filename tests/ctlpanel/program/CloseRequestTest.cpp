@@ -124,6 +124,8 @@ TEST_P(CloseRequestTest, AQuestionIsAnsweredByItsButtonsAlone) {
     EXPECT_TRUE(CarriesHints(x, *question, Frame::FixedDialog));
 
     x.RequestClose(*question);
+    // Nothing shows that the question passed over the request; it has had
+    // the time to go if it were to.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     bool stays = false;
     for (const XClient::Window& w : x.Shown()) {

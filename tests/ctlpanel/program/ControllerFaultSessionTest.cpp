@@ -4,6 +4,7 @@
 // since on the simulated bus a left button held down is a touch.
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,7 +45,7 @@ class ControllerFaultSessionTest : public ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         UseCornerCalibration();
@@ -59,7 +60,8 @@ protected:
         ASSERT_TRUE(client->Connected());
     }
 
-    // A line to the simulated bus, as scripts/simctl sends it.
+    // A line to the simulated bus, as scripts/simctl sends it; back once the
+    // program has read it from the pipe.
     void Tell(const std::string& command) {
         const std::string pipe = dir.File("control");
         struct stat st {};
@@ -70,10 +72,17 @@ protected:
         ASSERT_GE(fd, 0);
         const std::string line = command + "\n";
         EXPECT_EQ(::write(fd, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        // What the pipe holds, the program has not read yet.
+        EXPECT_TRUE(XClient::WaitUntil([&] {
+            int unread = -1;
+            return ::ioctl(fd, FIONREAD, &unread) == 0 && unread == 0;
+        })) << "the program did not read \""
+            << command << "\"";
         ::close(fd);
     }
 
-    std::optional<XClient::Window> WaitForOnly(Size size, std::chrono::seconds timeout = 5s) {
+    std::optional<XClient::Window> WaitForOnly(Size size,
+                                               std::chrono::milliseconds timeout = GenerousWait) {
         return ProgramFixture::WaitForOnly(*client, size, timeout);
     }
 
@@ -101,13 +110,16 @@ protected:
     }
 
     // The device dialog, back with an empty list.
-    void ExpectDeviceDialogWithoutControllers() {
-        std::optional<XClient::Window> dialog = WaitForOnly(DeviceDialog, 10s);
-        ASSERT_TRUE(dialog);
+    std::optional<XClient::Window> ExpectDeviceDialogWithoutControllers() {
+        std::optional<XClient::Window> dialog = WaitForOnly(DeviceDialog);
+        if (!dialog) {
+            return dialog;
+        }
         EXPECT_TRUE(XClient::WaitUntil([&] {
             return FirstListLine::Count(FirstListLine::Of(*client, *dialog), FirstListLine::Dark) ==
                    0;
         })) << "the list still names a controller";
+        return dialog;
     }
 
     std::string Boxes() const { return ReadText(dir.File("boxes")); }
@@ -131,8 +143,10 @@ protected:
         }
         return n;
     }
-    // Lets the report log reach its file.
-    static void LetTheLogCatchUp() { std::this_thread::sleep_for(1500ms); }
+    // Ends the program, whose report log is then whole.
+    bool EndThroughTheWindow(const XClient::Window& w) {
+        return CloseAndWaitForTheEnd(*client, w, program);
+    }
 
     std::unique_ptr<XClient> client;
     pid_t program = 0;
@@ -146,15 +160,17 @@ TEST_P(ControllerFaultSessionTest, AControllerPulledUnderTheMainWindowBringsBack
     ASSERT_TRUE(Validate());
 
     Tell("unplug 1-2");
+    // Nothing shows that the program has passed over the change; it has had
+    // the time to act on it.
     std::this_thread::sleep_for(1500ms);
     EXPECT_TRUE(WaitForOnly(MainWindow));
 
     Tell("unplug 1-1");
-    ExpectDeviceDialogWithoutControllers();
+    ASSERT_TRUE(ExpectDeviceDialogWithoutControllers());
     EXPECT_EQ(Boxes(), "");
 
     Tell("plug 1-1");
-    ASSERT_TRUE(Validate(5s));
+    ASSERT_TRUE(Validate());
     EXPECT_EQ(Boxes(), "");
     EXPECT_TRUE(Running(program));
 }
@@ -221,16 +237,18 @@ TEST_P(ControllerFaultSessionTest, AControllerPulledUnderAnotherWindowLeadsToThe
 
         Tell("unplug 1-1");
         if (c.close) {
-            // The window is left to the user, who closes it when done.
+            // The window is left to the user, who closes it when done; it
+            // has had the time to go if it were to.
             std::this_thread::sleep_for(1500ms);
             ASSERT_TRUE(WaitForOnly(c.size));
             EXPECT_EQ(Boxes(), "");
             client->Focus(*window);
             c.close(*window);
         }
-        ExpectDeviceDialogWithoutControllers();
+        const std::optional<XClient::Window> dialog = ExpectDeviceDialogWithoutControllers();
+        ASSERT_TRUE(dialog);
         EXPECT_EQ(Boxes(), c.boxes);
-        LetTheLogCatchUp();
+        ASSERT_TRUE(EndThroughTheWindow(*dialog));
         EXPECT_EQ(CalibrationWrites(), 0u) << Log();
     }
 }
@@ -274,11 +292,12 @@ TEST_P(ControllerFaultSessionTest, ACalibrationGivesUpOnAControllerThatKeepsRefu
 
         EXPECT_TRUE(XClient::WaitUntil([&] { return Boxes() == c.boxes; }, 10s)) << Boxes();
         // The controller is still there: the main window, not the device dialog.
-        EXPECT_TRUE(WaitForOnly(MainWindow));
-        LetTheLogCatchUp();
+        const std::optional<XClient::Window> main = WaitForOnly(MainWindow);
+        ASSERT_TRUE(main);
+        EXPECT_TRUE(Running(program));
+        ASSERT_TRUE(EndThroughTheWindow(*main));
         EXPECT_EQ(Actions(), c.actions) << Log();
         EXPECT_EQ(CalibrationWrites(), c.writes) << Log();
-        EXPECT_TRUE(Running(program));
     }
 }
 

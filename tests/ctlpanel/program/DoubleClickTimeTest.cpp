@@ -19,7 +19,7 @@ class DoubleClickTimeTest : public program_test::ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         std::ofstream(dir.File("bus.ini")) << "[controller]\nport = 1-1\n";
@@ -53,6 +53,7 @@ TEST_P(DoubleClickTimeTest, ADoubleClickGoesByTheTimeLiveWhenItIsMade) {
     ASSERT_TRUE(OnlyShown(x, program_test::DeviceDialog, 20s)) << ReadText(dir.File("boxes"));
     const XClient::Window dialog = x.Shown()[0];
     x.Focus(dialog);
+    ASSERT_TRUE(WaitForListing(x, dialog));
 
     // 550 ms apart is two clicks under a time of 200 ms...
     ClickTwice(x, dialog, 550ms);
@@ -60,6 +61,8 @@ TEST_P(DoubleClickTimeTest, ADoubleClickGoesByTheTimeLiveWhenItIsMade) {
 
     // ...and a double-click once autoapply has made the time 900 ms.
     ASSERT_TRUE(store.SetDoubleClick({4, 4, 900}, platform::desktop::SPIF_SENDCHANGE).Time);
+    // Nothing outside the program shows that it has read the new time; it
+    // has had the time to.
     std::this_thread::sleep_for(1s);
     ClickTwice(x, dialog, 550ms);
     EXPECT_TRUE(OnlyShown(x, program_test::MainWindow, 5s)) << "the double-click did not validate";

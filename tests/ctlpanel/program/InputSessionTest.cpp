@@ -48,7 +48,7 @@ class InputSessionTest : public ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         std::ofstream(dir.File("bus.ini")) << Bus;
@@ -69,7 +69,8 @@ protected:
     }
 
     // The window of this size, once it is the only one shown.
-    std::optional<XClient::Window> WaitForOnly(Size size, std::chrono::seconds timeout = 5s) {
+    std::optional<XClient::Window> WaitForOnly(Size size,
+                                               std::chrono::milliseconds timeout = GenerousWait) {
         return ProgramFixture::WaitForOnly(*client, size, timeout);
     }
     std::optional<XClient::Window> Titled(const std::string& title) {
@@ -102,6 +103,9 @@ protected:
             ADD_FAILURE() << "no device dialog";
             return false;
         }
+        if (!WaitForListing(*client, *dialog)) {
+            return false;
+        }
         ClickFirstLine(*client, *dialog);
         return client->Type('o', {Alt});
     }
@@ -117,6 +121,7 @@ TEST_P(InputSessionTest, ACtrlClickUndoesTheChoiceAndOkThenAsksForADevice) {
     // Each click later than the double-click time (500 ms) after the one
     // before, or the two make a double-click, which validates.
     const auto apart = [] { std::this_thread::sleep_for(800ms); };
+    ASSERT_TRUE(WaitForListing(x, *dialog));
     ClickFirstLine(x, *dialog);
     apart();
     ASSERT_TRUE(ClickFirstLine(x, *dialog, {Control}));
@@ -267,6 +272,8 @@ TEST_P(InputSessionTest, TheCalibrationQuestionWaitsForYesOrNoThroughEscAndAClos
     x.Focus(*question);
     ASSERT_TRUE(x.Type(Escape));
     x.RequestClose(*question);
+    // Nothing shows that the question passed over them; it has had the time
+    // to go if it were to.
     std::this_thread::sleep_for(1500ms);
     EXPECT_TRUE(Titled("TouchScreen Calibration")) << "the question went; " << Describe(x.Shown());
     EXPECT_EQ(Sets(Log(), "01").size(), 1u) << "the old calibration came back\n" << Log();
@@ -274,8 +281,9 @@ TEST_P(InputSessionTest, TheCalibrationQuestionWaitsForYesOrNoThroughEscAndAClos
     // Enter gives the default, Yes: the new values stay, the main window returns.
     x.Focus(*question);
     ASSERT_TRUE(x.Type(Return));
-    EXPECT_TRUE(WaitForOnly(MainWindow));
-    std::this_thread::sleep_for(1500ms);  // what was sent has reached the log
+    main = WaitForOnly(MainWindow);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(CloseAndWaitForTheEnd(x, *main, program));
     EXPECT_EQ(Sets(Log(), "01").size(), 1u) << Log();
 }
 

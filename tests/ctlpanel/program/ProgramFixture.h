@@ -18,6 +18,7 @@
 
 #include "packaging/InstallRecordTemplate.h"
 #include "support/BothSessions.h"
+#include "support/DesktopRequired.h"
 #include "support/KeySyms.h"
 #include "support/ReadText.h"
 #include "support/TempDir.h"
@@ -84,8 +85,8 @@ protected:
 
     void SetUp() override {
         session = std::make_unique<DesktopSession>(GetParam());
-        if (!session->Ready()) {
-            GTEST_SKIP() << session->Failure();
+        if (!HaveDesktop(*session)) {
+            return;
         }
         // The record the install step writes, so that what a fresh install
         // gets is what these tests run on.
@@ -164,9 +165,23 @@ protected:
         return !Ended(pid, status, std::chrono::seconds(0));
     }
 
+    // Ends ctlpanel as its user may, by a close request to the main window
+    // or the device dialog, which take it as their Exit. The simulated bus
+    // writes out its report log as the program ends, so Log() is then whole.
+    bool CloseAndWaitForTheEnd(XClient& x, const XClient::Window& w, pid_t pid) {
+        x.RequestClose(w);
+        int status = -1;
+        if (!Ended(pid, status)) {
+            ADD_FAILURE() << "the close request did not end the program";
+            return false;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return true;
+    }
+
     // The window of this size, once it is the only one shown.
-    std::optional<XClient::Window> WaitForOnly(
-        XClient& x, Size size, std::chrono::seconds timeout = std::chrono::seconds(5)) {
+    std::optional<XClient::Window> WaitForOnly(XClient& x, Size size,
+                                               std::chrono::milliseconds timeout = GenerousWait) {
         std::optional<XClient::Window> found;
         XClient::WaitUntil(
             [&] {
@@ -215,7 +230,7 @@ protected:
     // not chosen. The list is filled when the dialog is activated, which a
     // window manager does in its own time.
     bool WaitForListing(XClient& x, const XClient::Window& dialog,
-                        std::chrono::seconds timeout = std::chrono::seconds(5)) {
+                        std::chrono::milliseconds timeout = GenerousWait) {
         const bool listed = XClient::WaitUntil(
             [&] {
                 const XClient::Pixels pixels = FirstListLine::Of(x, dialog);

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "ProgramFixture.h"
@@ -40,6 +41,7 @@ TEST_P(ProgramTest, EnterInTheDeviceDialogValidatesTheChosenController) {
     ASSERT_TRUE(x.Focus(*dialog));
     // Enter with nothing chosen does nothing: OK is not enabled yet.
     ASSERT_TRUE(x.Type(Return));
+    // Nothing shows that Enter was passed over; it has had the time to act.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(x.Shown().size(), 1u);
     EXPECT_EQ(ReadText(dir.File("boxes")), "");

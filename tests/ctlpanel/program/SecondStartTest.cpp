@@ -51,8 +51,7 @@ TEST_P(SecondStartTest, BringsTheFirstToTheFront) {
         const std::optional<XClient::Window> editor =
             WaitForOnly(x, Editor, std::chrono::seconds(20));
         const int iconX = Px(5220 + 780 / 2), iconY = Px(360 + 780 / 2);
-        if (!editor || !x.Focus(*editor) || !x.Click(*editor, iconX, iconY) ||
-            !x.Click(*editor, iconX, iconY)) {
+        if (!editor || !x.Focus(*editor) || !x.DoubleClick(*editor, iconX, iconY)) {
             ADD_FAILURE() << "no editor to open About from";
             return std::nullopt;
         }

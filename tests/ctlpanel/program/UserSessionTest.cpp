@@ -79,7 +79,7 @@ class UserSessionTest : public program_test::ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
-        if (IsSkipped()) {
+        if (IsSkipped() || HasFatalFailure()) {
             return;
         }
         const Bytes settings(AsRead.begin() + 2, AsRead.end());
@@ -164,10 +164,18 @@ TEST_P(UserSessionTest, ChangesTwoSettingsThroughTheWindowsAndExits) {
         return line(ButtonRow) == button && line(SoundRow) == sound && Painted(now) && now != power;
     })) << "the power save line did not change alone";
 
-    // Only the two sections' writes, each the configuration as read with the
-    // sections applied so far (the bar: 9, a step more, a page less); OK after Apply
-    // sends nothing more. The touch status comes back as the read had it:
-    // where the click that picked the line left the pointer.
+    ASSERT_TRUE(x.Focus(main));
+    ASSERT_TRUE(x.Type('x', {Alt}));
+    int status = -1;
+    ASSERT_TRUE(Ended(program, status, std::chrono::seconds(10))) << "Exit did not end it";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(x.Shown().empty()) << Describe(x.Shown());
+
+    // The log, written out whole as the program ended: only the two sections'
+    // writes, each the configuration as read with the sections applied so far
+    // (the bar: 9, a step more, a page less); OK after Apply sends nothing
+    // more. The touch status comes back as the read had it: where the click
+    // that picked the line left the pointer.
     const std::string device = "sim:1-1:0 ";
     const std::vector<std::string> lines = Lines(Log());
     ASSERT_EQ(lines.size(), 3u) << Log();
@@ -183,12 +191,6 @@ TEST_P(UserSessionTest, ChangesTwoSettingsThroughTheWindowsAndExits) {
     };
     EXPECT_EQ(lines, expected);
 
-    ASSERT_TRUE(x.Focus(main));
-    ASSERT_TRUE(x.Type('x', {Alt}));
-    int status = -1;
-    ASSERT_TRUE(Ended(program, status, std::chrono::seconds(10))) << "Exit did not end it";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_TRUE(x.Shown().empty()) << Describe(x.Shown());
     EXPECT_EQ(ReadText(dir.File("boxes")), "") << "no box should have been shown";
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -11,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/x11/X11Atoms.h"
 #include "platform/desktop/x11/X11WindowList.h"
+#include "support/DesktopRequired.h"
 #include "support/Xvfb.h"
 
+using platform::desktop::InternAtom;
 using platform::desktop::WindowId;
 using platform::desktop::X11WindowList;
 
@@ -30,22 +34,14 @@ TEST(X11WindowList, WithoutADisplayIsEmpty) {
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    auto* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
-
 // A display on which the test may stand in for the window manager.
 class X11Desktop : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (server_.Display().empty()) {
-            GTEST_SKIP() << "Xvfb could not be started here";
+        if (!HaveDesktop(session_)) {
+            return;
         }
-        c_ = xcb_connect(server_.Display().c_str(), nullptr);
+        c_ = xcb_connect(session_.Display().c_str(), nullptr);
         ASSERT_EQ(xcb_connection_has_error(c_), 0);
         root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
     }
@@ -77,8 +73,8 @@ protected:
                                 properties.wmName);
         }
         if (properties.netWmName != nullptr) {
-            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, Atom(c_, "_NET_WM_NAME"),
-                                Atom(c_, "UTF8_STRING"), 8,
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, InternAtom(c_, "_NET_WM_NAME"),
+                                InternAtom(c_, "UTF8_STRING"), 8,
                                 static_cast<std::uint32_t>(std::strlen(properties.netWmName)),
                                 properties.netWmName);
         }
@@ -87,7 +83,7 @@ protected:
                                 XCB_ATOM_WINDOW, 32, 1, &properties.transientFor);
         }
         if (properties.clientLeader != 0) {
-            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, Atom(c_, "WM_CLIENT_LEADER"),
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, InternAtom(c_, "WM_CLIENT_LEADER"),
                                 XCB_ATOM_WINDOW, 32, 1, &properties.clientLeader);
         }
         if (properties.group != 0) {
@@ -108,7 +104,7 @@ protected:
     // which names itself.
     void AnnounceWindowManager(bool selfNamed = true) {
         const xcb_window_t check = Window(Properties{.mapped = false});
-        const xcb_atom_t atom = Atom(c_, "_NET_SUPPORTING_WM_CHECK");
+        const xcb_atom_t atom = InternAtom(c_, "_NET_SUPPORTING_WM_CHECK");
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, atom, XCB_ATOM_WINDOW, 32, 1, &check);
         if (selfNamed) {
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, check, atom, XCB_ATOM_WINDOW, 32, 1,
@@ -118,13 +114,30 @@ protected:
     }
 
     void Stacking(const std::vector<WindowId>& bottomFirst) {
-        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, Atom(c_, "_NET_CLIENT_LIST_STACKING"),
-                            XCB_ATOM_WINDOW, 32, static_cast<std::uint32_t>(bottomFirst.size()),
-                            bottomFirst.data());
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_,
+                            InternAtom(c_, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 32,
+                            static_cast<std::uint32_t>(bottomFirst.size()), bottomFirst.data());
         Sync();
     }
 
     void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+
+    // The next event that comes to the test's connection, or null when none
+    // has come by then.
+    xcb_generic_event_t* NextEvent(std::chrono::steady_clock::time_point until) {
+        for (;;) {
+            if (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+                return event;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || xcb_connection_has_error(c_) != 0) {
+                return nullptr;
+            }
+            pollfd ready{xcb_get_file_descriptor(c_), POLLIN, 0};
+            poll(&ready, 1, static_cast<int>(left.count()));
+        }
+    }
 
     static std::vector<WindowId> Walk(X11WindowList& windows) {
         std::vector<WindowId> order;
@@ -158,7 +171,7 @@ protected:
         return order;
     }
 
-    Xvfb server_;
+    DesktopSession session_{SessionKind::NoWindowManager};
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
 };
@@ -174,12 +187,12 @@ TEST_F(X11Desktop, UnderAWindowManagerWalksItsListFrontMostFirstWithTitles) {
     const WindowId latin1 = Window("Caf\xE9");
     const WindowId compound = Window(Properties{});
     xcb_change_property(c_, XCB_PROP_MODE_REPLACE, compound, XCB_ATOM_WM_NAME,
-                        Atom(c_, "COMPOUND_TEXT"), 8, 8, "Compound");
+                        InternAtom(c_, "COMPOUND_TEXT"), 8, 8, "Compound");
     const WindowId unlisted = Window("Not managed");
     // Not the order of the root's children.
     Stacking({latin1, back, compound, main, untitled});
 
-    X11WindowList windows(server_.Display());
+    X11WindowList windows(session_.Display());
     ASSERT_TRUE(windows.Connected());
     EXPECT_TRUE(windows.WindowManagerRuns());
     EXPECT_EQ(Walk(windows), (std::vector<WindowId>{untitled, main, compound, back, latin1}));
@@ -206,7 +219,7 @@ TEST_F(X11Desktop, WithoutAWindowManagerWalksTheShownTopLevelsFrontMostFirstThen
         if (staleCheck) {
             AnnounceWindowManager(false);
         }
-        X11WindowList windows(server_.Display());
+        X11WindowList windows(session_.Display());
         EXPECT_FALSE(windows.WindowManagerRuns());
         EXPECT_EQ(Walk(windows), (std::vector<WindowId>{front, back, hiddenFront, hiddenBack}));
     }
@@ -221,7 +234,7 @@ TEST_F(X11Desktop, UnderAWindowManagerTheWithdrawnTitledWindowsComeAfterItsList)
     Window(Properties{.mapped = false});
     const WindowId shown = Window("Shown");
     Stacking({minimised, shown});
-    X11WindowList windows(server_.Display());
+    X11WindowList windows(session_.Display());
     EXPECT_EQ(Walk(windows), (std::vector<WindowId>{shown, minimised, withdrawn}));
 }
 
@@ -250,7 +263,7 @@ TEST_F(X11Desktop, OnlyAnOwnerOfItsOwnIsAParent) {
         {"transient for another program's leader",
          Properties{.wmName = "F", .transientFor = leader, .clientLeader = main}, leader},
     };
-    X11WindowList windows(server_.Display());
+    X11WindowList windows(session_.Display());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(windows.Parent(Window(c.properties)), c.parent);
@@ -263,7 +276,7 @@ TEST_F(X11Desktop, AWindowGoneSinceTheListWasReadIsUntitled) {
     const WindowId a = Window("A");
     const WindowId b = Window(Properties{.wmName = "B", .transientFor = a});
     Stacking({a, b});
-    X11WindowList windows(server_.Display());
+    X11WindowList windows(session_.Display());
     ASSERT_EQ(windows.First(), b);
     xcb_destroy_window(c_, b);
     Sync();
@@ -287,19 +300,19 @@ TEST_F(X11Desktop, UnderAWindowManagerBringToFrontAsksForActivationAsAPagerDoes)
     xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
     Sync();
 
-    X11WindowList windows(server_.Display());
-    const xcb_atom_t active = Atom(c_, "_NET_ACTIVE_WINDOW");
+    X11WindowList windows(session_.Display());
+    const xcb_atom_t active = InternAtom(c_, "_NET_ACTIVE_WINDOW");
     for (const WindowId asked : {a, hidden}) {
         SCOPED_TRACE(asked == a ? "a shown window" : "a hidden window of its program");
         windows.BringToFront(asked);
 
         std::optional<xcb_client_message_event_t> activation;
         bool raise = false;
-        for (int i = 0; i < 100 && !(activation && raise); ++i) {
-            xcb_generic_event_t* event = xcb_poll_for_event(c_);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!(activation && raise)) {
+            xcb_generic_event_t* event = NextEvent(until);
             if (event == nullptr) {
-                usleep(10000);
-                continue;
+                break;
             }
             switch (event->response_type & 0x7f) {
                 case XCB_CLIENT_MESSAGE: {
@@ -338,7 +351,7 @@ TEST_F(X11Desktop, WithoutAWindowManagerBringToFrontRaisesAndFocuses) {
     Sync();
     ASSERT_EQ(ServerStacking().back(), b);
 
-    X11WindowList windows(server_.Display());
+    X11WindowList windows(session_.Display());
     windows.BringToFront(a);
     EXPECT_EQ(ServerStacking().back(), a);
     EXPECT_EQ(Focus(), a);
@@ -378,7 +391,7 @@ TEST_F(X11Desktop, BringToFrontOfAHiddenWindowBringsTheFrontMostWindowItsProgram
          {Properties{.wmName = "Other"}},
          -1},
     };
-    X11WindowList windows(server_.Display());
+    X11WindowList windows(session_.Display());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const WindowId hidden = Window(c.hidden);
