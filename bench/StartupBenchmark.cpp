@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/desktop/x11/X11Atoms.h"
 #include "support/Xvfb.h"
 
 extern char** environ;
@@ -103,13 +104,7 @@ public:
         xcb_change_window_attributes(connection_, root, XCB_CW_EVENT_MASK, &mask);
         xcb_damage_create(connection_, xcb_generate_id(connection_), root,
                           XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
-        const char name[] = "_NET_WM_PID";
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
-        if (atom != nullptr) {
-            pidAtom_ = atom->atom;
-            free(atom);
-        }
+        pidAtom_ = platform::desktop::InternAtom(connection_, "_NET_WM_PID");
         ok_ = pidAtom_ != XCB_ATOM_NONE && xcb_connection_has_error(connection_) == 0;
     }
     ~PaintWatcher() { xcb_disconnect(connection_); }
