@@ -30,11 +30,11 @@ public:
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             if (dpi > 0) {
-                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen",
-                       "0", screen.c_str(), "-dpi", resolution.c_str(), static_cast<char*>(nullptr));
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                       screen.c_str(), "-dpi", resolution.c_str(), static_cast<char*>(nullptr));
             } else {
-                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen",
-                       "0", screen.c_str(), static_cast<char*>(nullptr));
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                       screen.c_str(), static_cast<char*>(nullptr));
             }
             _exit(127);
         }
