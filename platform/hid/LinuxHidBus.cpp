@@ -372,7 +372,7 @@ private:
     std::optional<std::string> Resolve(const std::string& nodeName, ListedNode& node) {
         const std::string entry = Join(roots_.Sysfs, "class/hidraw/" + nodeName);
         node.ClassLink = LinkText(entry);
-        const auto hidDevice = RealPath(Join(entry, "device"));
+        auto hidDevice = RealPath(Join(entry, "device"));
         const std::string& top = SysfsTop();
         if (!hidDevice || !Inside(top, *hidDevice)) {
             return std::nullopt;

@@ -15,7 +15,7 @@ constexpr std::string_view RawPrefix = "raw:";
 // The value as `set` takes it, or the number the controller holds when no
 // value of the dialogs stands for it.
 std::string FileValue(const Setting& s, int raw) {
-    const std::string text = s.Format(raw);
+    std::string text = s.Format(raw);
     if (s.Parse(text) == raw) {
         return text;
     }
