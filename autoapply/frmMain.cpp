@@ -183,8 +183,8 @@ void frmMain::BuildEditor() {
         KeepDefaultText(*high);
         low->setObjectName(QStringLiteral("Label1_%1").arg(2 * r));
         high->setObjectName(QStringLiteral("Label1_%1").arg(2 * r + 1));
-        Label1[static_cast<std::size_t>(2 * r)] = low;
-        Label1[static_cast<std::size_t>(2 * r + 1)] = high;
+        Label1[2 * static_cast<std::size_t>(r)] = low;
+        Label1[2 * static_cast<std::size_t>(r) + 1] = high;
 
         row.Caption = MakeLabel(Frame1, row.CaptionName, row.Initial, Qt::AlignHCenter);
         row.Caption->setFont(common::DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));

@@ -31,7 +31,7 @@ bool FileExists(const std::string& path) {
 }
 
 std::string VendorFilePath(const std::string& installPath, const std::string& name) {
-    const std::string written = installPath + "/" + name;
+    std::string written = installPath + "/" + name;
     std::error_code error;
     if (std::filesystem::exists(written, error)) {
         return written;

@@ -15,27 +15,29 @@ bool Installed(const QString& family) {
     return families.contains(family, Qt::CaseInsensitive);
 }
 
-}  // namespace
-
-void SetDesignFamily(QFont& font, const QString& family) {
-    QStringList families;
-    if (Installed(family)) {
-        families << family;
-    } else if (family == QLatin1String("MS Sans Serif")) {
+// The face drawn for a design face that is not installed.
+QString Substitute(const QString& family) {
+    if (family == QLatin1String("MS Sans Serif")) {
         // The windows were laid out for a bitmap face narrower than Arial;
         // Arial's widths run texts past their controls (" 4 points, mode 1"
         // in the calibration list, the longest summaries in their boxes). The
         // narrow face keeps Arial's ascent and descent, so lines stay as tall
         // as designed.
-        families << QStringLiteral("Liberation Sans Narrow");
-    } else if (family == QLatin1String("Arial")) {
-        families << QStringLiteral("Liberation Sans");
-    } else if (family == QLatin1String("Times New Roman")) {
-        families << QStringLiteral("Liberation Serif");
-    } else {
-        families << family;
+        return QStringLiteral("Liberation Sans Narrow");
     }
-    font.setFamilies(families);
+    if (family == QLatin1String("Arial")) {
+        return QStringLiteral("Liberation Sans");
+    }
+    if (family == QLatin1String("Times New Roman")) {
+        return QStringLiteral("Liberation Serif");
+    }
+    return family;
+}
+
+}  // namespace
+
+void SetDesignFamily(QFont& font, const QString& family) {
+    font.setFamilies(QStringList{Installed(family) ? family : Substitute(family)});
 }
 
 QFont DesignFont(const QString& family, double points, bool bold) {

@@ -30,7 +30,7 @@ std::string FromVariable(const char* name) {
 
 // The XDG rules: a relative XDG_CONFIG_HOME is ignored.
 std::string UserConfigFolder() {
-    const std::string xdg = FromVariable("XDG_CONFIG_HOME");
+    std::string xdg = FromVariable("XDG_CONFIG_HOME");
     if (!xdg.empty() && xdg.front() == '/') {
         return xdg;
     }
@@ -61,7 +61,7 @@ std::string RunningProgram() {
 }  // namespace
 
 std::string SysconfFolderOfPrefix(const std::string& prefix) {
-    const std::string sysconfdir = TOUCHSCREEN_INSTALL_SYSCONFDIR;
+    std::string sysconfdir = TOUCHSCREEN_INSTALL_SYSCONFDIR;
     if (sysconfdir.front() == '/') {
         return sysconfdir;
     }

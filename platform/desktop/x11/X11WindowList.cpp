@@ -66,13 +66,13 @@ xcb_window_t GroupLeader(xcb_connection_t* c, xcb_window_t window) {
     xcb_atom_t type = XCB_ATOM_WM_HINTS;
     auto bytes = ReadProperty(c, window, XCB_ATOM_WM_HINTS, type, format);
     constexpr std::uint32_t WindowGroupHint = 1u << 6;
-    if (format != 32 || bytes.size() < 9 * 4) {
+    if (format != 32 || bytes.size() < 9 * sizeof(std::uint32_t)) {
         return 0;
     }
     std::uint32_t flags = 0;
     xcb_window_t group = 0;
     std::memcpy(&flags, bytes.data(), 4);
-    std::memcpy(&group, bytes.data() + 8 * 4, 4);
+    std::memcpy(&group, bytes.data() + 8 * sizeof(std::uint32_t), 4);
     return (flags & WindowGroupHint) != 0 ? group : 0;
 }
 
@@ -196,6 +196,7 @@ std::vector<X11WindowList::RootChild> X11WindowList::RootChildrenFrontFirst() {
     const xcb_window_t* children = xcb_query_tree_children(tree);
     const int count = xcb_query_tree_children_length(tree);
     std::vector<xcb_get_window_attributes_cookie_t> cookies;
+    cookies.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         cookies.push_back(xcb_get_window_attributes(x_->c, children[i]));
     }
