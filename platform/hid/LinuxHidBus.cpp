@@ -466,7 +466,7 @@ private:
         }
         const std::string deviceLink = LinkText(opened, "device");
         close(opened);
-        const auto hidDevice = Follow(*nodeFolder, deviceLink);
+        auto hidDevice = Follow(*nodeFolder, deviceLink);
         if (!hidDevice) {
             return std::nullopt;
         }
