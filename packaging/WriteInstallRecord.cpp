@@ -15,6 +15,7 @@
 #include "platform/registry/MachineRegistryLocation.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryFile.h"
+#include "platform/registry/RegistryValue.h"
 
 using namespace platform::registry;
 
@@ -22,21 +23,6 @@ namespace {
 
 constexpr const char* ValueNames[] = {"VenderName",  "VenderStyle", "InstallPath",
                                       "WindowsPath", "SystemPath",  "HardwareID"};
-
-const char* TypeName(std::uint32_t type) {
-    switch (type) {
-        case REG_SZ:
-            return "text";
-        case REG_EXPAND_SZ:
-            return "expandable text";
-        case REG_BINARY:
-            return "binary";
-        case REG_DWORD:
-            return "dword";
-        default:
-            return "an unknown type";
-    }
-}
 
 int Write(const std::string& file, const std::string& installPath) {
     std::string error;
@@ -67,7 +53,7 @@ int Write(const std::string& file, const std::string& installPath) {
         const long result = registry.RegQueryValueEx(key, name, &type, nullptr, &size);
         if (result == ERROR_SUCCESS && type != REG_SZ) {
             std::fprintf(stderr, "%s: %s in %s is stored as %s, not as text\n", file.c_str(), name,
-                         keyPath.c_str(), TypeName(type));
+                         keyPath.c_str(), platform::registry::ValueTypeName(type));
             status = 1;
         } else if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) {
             std::fprintf(stderr, "%s: cannot read %s (error %ld)\n", file.c_str(), name, result);

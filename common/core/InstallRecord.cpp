@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryValue.h"
 
 namespace common {
 
@@ -55,19 +56,6 @@ std::string ErrorText(long code) {
     }
 }
 
-const char* TypeName(std::uint32_t type) {
-    switch (type) {
-        case REG_EXPAND_SZ:
-            return "expandable text";
-        case REG_BINARY:
-            return "binary";
-        case REG_DWORD:
-            return "dword";
-        default:
-            return "an unknown type";
-    }
-}
-
 // Asked only once a read failed, so a good record costs no extra call.
 std::string ValueProblem(Registry& registry, HKEY key, const std::string& name) {
     std::uint32_t type = 0;
@@ -80,7 +68,7 @@ std::string ValueProblem(Registry& registry, HKEY key, const std::string& name) 
         return name + " cannot be read (" + ErrorText(result) + ")";
     }
     if (type != REG_SZ) {
-        return name + " is stored as " + TypeName(type) + ", not as text";
+        return name + " is stored as " + platform::registry::ValueTypeName(type) + ", not as text";
     }
     return name + " cannot be read";
 }

@@ -230,4 +230,19 @@ std::string FormatValueLine(std::string_view name, const RegistryValue& value) {
     return FormatHex(prefix + type, value.Data);
 }
 
+const char* ValueTypeName(std::uint32_t type) {
+    switch (type) {
+        case REG_SZ:
+            return "text";
+        case REG_EXPAND_SZ:
+            return "expandable text";
+        case REG_BINARY:
+            return "binary";
+        case REG_DWORD:
+            return "dword";
+        default:
+            return "an unknown type";
+    }
+}
+
 }  // namespace platform::registry

@@ -32,4 +32,7 @@ std::string FormatValueLine(std::string_view name, const RegistryValue& value);
 // Names and texts in the file are UTF-8; a name must also fit on one line.
 bool IsStorableName(std::string_view name);
 
+// How a value's type reads in a message: "text", "dword", ...
+const char* ValueTypeName(std::uint32_t type);
+
 }  // namespace platform::registry

@@ -7,6 +7,7 @@
 
 #include "common/core/InstallRecord.h"
 #include "common/core/TitleStyle.h"
+#include "install/RunInstall.h"
 #include "support/ReadText.h"
 #include "support/TempDir.h"
 
@@ -19,14 +20,7 @@ namespace fs = std::filesystem;
 class InstallRecordInstall : public ::testing::Test {
 protected:
     bool Install(const std::string& prefix, const std::string& destdir = "") {
-        std::string command = destdir.empty() ? "" : "DESTDIR='" + destdir + "' ";
-        command += "'" TOUCHSCREEN_CMAKE "' --install '" TOUCHSCREEN_BUILD_DIR "' --prefix '" +
-                   prefix + "' >'" + Log() + "' 2>&1";
-        const bool ok = std::system(command.c_str()) == 0;
-        if (!ok) {
-            std::cerr << ReadText(Log());
-        }
-        return ok;
+        return install_test::RunInstall(prefix, destdir, Log());
     }
     std::string Log() const { return dir_.File("install.log"); }
     std::string Prefix() const { return dir_.File("root"); }

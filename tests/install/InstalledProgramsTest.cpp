@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "install/RunInstall.h"
 #include "support/Processes.h"
 #include "support/ReadText.h"
 #include "support/TempDir.h"
@@ -23,15 +24,7 @@ using namespace std::chrono_literals;
 class InstalledPrograms : public ::testing::Test {
 protected:
     bool Install(const std::string& prefix) {
-        const std::string log = dir_.File("install.log");
-        const std::string command = "'" TOUCHSCREEN_CMAKE "' --install '" TOUCHSCREEN_BUILD_DIR
-                                    "' --prefix '" +
-                                    prefix + "' >'" + log + "' 2>&1";
-        const bool ok = std::system(command.c_str()) == 0;
-        if (!ok) {
-            std::cerr << ReadText(log);
-        }
-        return ok;
+        return install_test::RunInstall(prefix, "", dir_.File("install.log"));
     }
 
     pid_t Launch(const std::string& program) {

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <regex>
 
+#include "install/RunInstall.h"
 #include "support/ReadText.h"
 #include "support/TempDir.h"
 
@@ -17,15 +18,7 @@ namespace fs = std::filesystem;
 class ProvisioningInstall : public ::testing::Test {
 protected:
     bool Install(const std::string& prefix, const std::string& destdir) {
-        const std::string log = dir.File("install.log");
-        std::string command = destdir.empty() ? "" : "DESTDIR='" + destdir + "' ";
-        command += "'" TOUCHSCREEN_CMAKE "' --install '" TOUCHSCREEN_BUILD_DIR "' --prefix '" +
-                   prefix + "' >'" + log + "' 2>&1";
-        const bool ok = std::system(command.c_str()) == 0;
-        if (!ok) {
-            std::cerr << ReadText(log);
-        }
-        return ok;
+        return install_test::RunInstall(prefix, destdir, dir.File("install.log"));
     }
     TempDir dir;
 };

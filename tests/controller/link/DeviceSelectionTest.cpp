@@ -12,7 +12,7 @@ using platform::sim::SimDevice;
 namespace {
 
 TEST(ListLineTest, DecimalNumberAndFourHexDigitsEach) {
-    HidDeviceEntry row{3, "sim:1-1:0", 0x16fd, 0x5453, 256, "Touch Controller"};
+    HidDeviceEntry row{3, "sim:1-1:0", 0x16fd, 0x5453, 256, "Touch Controller", "", "", -1};
     EXPECT_EQ(ListLine(row), "Device #3 Touch Controller ( 16FD-5453-0100 )");
     row.VersionNumber = 0x8001;
     row.DevInst = 12;
