@@ -25,6 +25,7 @@ set(layers
     "controller/link=30"
     "controller/settings=31"
     "controller/calibration=31"
+    "controller/monitor=31"
     # windows
     "common/windows=40"
     "ctlpanel/context=50"
