@@ -8,11 +8,12 @@
 #include "support/Xvfb.h"
 
 // Whether the test has the X server, and the window manager on it, that it
-// needs. Where the session could not be set up the test is skipped; with
-// TOUCHSCREEN_REQUIRE_DESKTOP=1 (CI) it fails instead, since a skip there
-// would let the desktop tests pass without running. The caller returns when
-// it is false.
-inline bool HaveDesktop(const DesktopSession& session) {
+// needs (a DesktopSession, an XorgDummy: anything with Ready and Failure). Where the session could
+// not be set up the test is skipped; with TOUCHSCREEN_REQUIRE_DESKTOP=1 (CI) it fails instead,
+// since a skip there would let the desktop tests pass without running. The caller returns when it
+// is false.
+template <class Session>
+bool HaveDesktop(const Session& session) {
     if (session.Ready()) {
         return true;
     }
