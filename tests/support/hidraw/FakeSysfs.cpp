@@ -65,6 +65,17 @@ void FakeSysfs::Add(unsigned node, unsigned hidId, const platform::sim::SimDevic
                                  root_ / "class/hidraw" / NodeName(node));
 }
 
+void FakeSysfs::AddInputNode(unsigned hidrawNode, unsigned event) {
+    const fs::path hidDevice = fs::canonical(ClassEntry(hidrawNode) / "device");
+    const std::string name = "event" + std::to_string(event);
+    const fs::path node = hidDevice / "input" / ("input" + std::to_string(event + 10)) / name;
+    fs::create_directories(node);
+    WriteAttribute(node / "dev", "13:" + std::to_string(64 + event));
+    fs::create_directories(root_ / "class/input");
+    fs::create_directory_symlink(fs::relative(node, root_ / "class/input"),
+                                 root_ / "class/input" / name);
+}
+
 fs::path FakeSysfs::ClassEntry(unsigned node) const {
     return root_ / "class/hidraw" / NodeName(node);
 }
@@ -83,6 +94,14 @@ void FakeSysfs::Remove(unsigned node) {
     const fs::path interface = hidDevice.parent_path();
     const fs::path usbDevice = interface.parent_path();
     fs::remove(entry);
+    if (fs::exists(root_ / "class/input")) {
+        for (const auto& input : fs::directory_iterator(root_ / "class/input")) {
+            const fs::path target = fs::weakly_canonical(input.path());
+            if (target.string().rfind(hidDevice.string() + "/", 0) == 0) {
+                fs::remove(input.path());
+            }
+        }
+    }
     fs::remove_all(hidDevice);
     const auto holdsFolders = [](const fs::path& folder) {
         for (const auto& child : fs::directory_iterator(folder)) {

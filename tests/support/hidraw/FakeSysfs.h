@@ -19,6 +19,10 @@ public:
     // hidId is the counter behind the HID device's name (".000K"). A device
     // without a product string has no product attribute, as in the kernel.
     void Add(unsigned node, unsigned hidId, const platform::sim::SimDevice& device);
+    // The input node eventN that the kernel makes beside a HID pointer
+    // device's hidraw node: below the same HID device, with its class/input
+    // entry. Remove takes it away with the node.
+    void AddInputNode(unsigned hidrawNode, unsigned event);
     // As an unplug: the node's entries go, and so do the interface and the
     // USB device once nothing is left below them.
     void Remove(unsigned node);
