@@ -1,0 +1,46 @@
+#include "platform/backends/DesktopBackend.h"
+
+#include <cstdlib>
+
+#include "platform/desktop/x11/X11DesktopChanges.h"
+#include "platform/desktop/x11/X11Monitors.h"
+#include "platform/desktop/x11/X11PanelMapper.h"
+#include "platform/hid/LinuxHidBus.h"
+
+namespace platform::desktop {
+namespace {
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::unique_ptr<Desktop> OpenX11(const std::string& display, std::string& error) {
+    auto monitors = std::make_unique<X11Monitors>(display);
+    // Asked once here, so that a display that is set but gone says so now.
+    if (!monitors->Layout()) {
+        error = monitors->Error();
+        return nullptr;
+    }
+    auto desktop = std::make_unique<Desktop>();
+    desktop->Monitors = std::move(monitors);
+    // Device nodes are looked up in the tree the HID bus reads.
+    desktop->Mapper =
+        std::make_unique<X11PanelMapper>(display, hid::LinuxHidRoots::FromEnvironment().Sysfs);
+    desktop->Changes = std::make_unique<X11DesktopChanges>(display);
+    return desktop;
+}
+
+}  // namespace
+
+std::unique_ptr<Desktop> OpenDesktopFromEnvironment(std::string& error) {
+    // One branch per kind of session, the most particular first: a Wayland
+    // session sets DISPLAY too, for its X clients.
+    if (const std::string display = Variable("DISPLAY"); !display.empty()) {
+        return OpenX11(display, error);
+    }
+    error = "No desktop to reach: DISPLAY is not set.";
+    return nullptr;
+}
+
+}  // namespace platform::desktop
