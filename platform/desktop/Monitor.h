@@ -27,7 +27,7 @@ struct Monitor {
     std::string EdidVendor;  // three letters, "GSM"
     std::uint16_t EdidProduct = 0;
     std::uint32_t EdidSerial = 0;
-    // Physical size; 0 when unknown.
+    // Physical size as shown (turned with the picture); 0 when unknown.
     int WidthMm = 0;
     int HeightMm = 0;
     bool operator==(const Monitor&) const = default;
