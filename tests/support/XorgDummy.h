@@ -29,7 +29,9 @@
 // xrandr as a user sets them. Started on the first free display with a
 // configuration, log and configuration folder of its own, so that nothing
 // of the machine's X setup (nor its input devices) comes in; it touches no
-// virtual terminal, and runs as root and as any user alike.
+// virtual terminal, and runs as root and as any user alike. A test of the
+// real programs declares it before a DesktopSession(kind, xorg.Display()),
+// which puts openbox on it or nothing, and asks HaveDesktop of both.
 class XorgDummy {
 public:
     // One output as SetOutputs lays it out; the mode is width x height

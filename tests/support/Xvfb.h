@@ -10,9 +10,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/desktop/x11/X11Atoms.h"
 
@@ -82,9 +84,20 @@ inline const char* SessionName(SessionKind kind) {
 class DesktopSession {
 public:
     explicit DesktopSession(SessionKind kind, int width = 640, int height = 480)
-        : kind_(kind), xvfb_(width, height) {
-        if (xvfb_.Display().empty()) {
+        : kind_(kind), xvfb_(std::in_place, width, height), display_(xvfb_->Display()) {
+        if (display_.empty()) {
             failure_ = "Xvfb could not start";
+            return;
+        }
+        if (kind == SessionKind::Openbox) {
+            StartOpenbox();
+        }
+    }
+    // The session on a server the test runs itself (an XorgDummy's), empty
+    // when that one could not start; the server must outlive the session.
+    DesktopSession(SessionKind kind, const std::string& display) : kind_(kind), display_(display) {
+        if (display_.empty()) {
+            failure_ = "no X server for the session";
             return;
         }
         if (kind == SessionKind::Openbox) {
@@ -106,7 +119,7 @@ public:
 
     SessionKind Kind() const { return kind_; }
     // Empty when the session could not be set up.
-    const std::string& Display() const { return xvfb_.Display(); }
+    const std::string& Display() const { return display_; }
     bool Ready() const { return failure_.empty(); }
     // Why it is not ready.
     const std::string& Failure() const { return failure_; }
@@ -121,7 +134,7 @@ private:
         home_ = folder;
         openbox_ = fork();
         if (openbox_ == 0) {
-            setenv("DISPLAY", xvfb_.Display().c_str(), 1);
+            setenv("DISPLAY", display_.c_str(), 1);
             setenv("HOME", home_.c_str(), 1);
             setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
             setenv("XDG_CACHE_HOME", (home_ + "/cache").c_str(), 1);
@@ -139,7 +152,7 @@ private:
     // window of ours shows with the state it gives, which then goes again
     // before the test begins.
     bool WaitUntilManaging() {
-        xcb_connection_t* c = xcb_connect(xvfb_.Display().c_str(), nullptr);
+        xcb_connection_t* c = xcb_connect(display_.c_str(), nullptr);
         if (xcb_connection_has_error(c) != 0) {
             xcb_disconnect(c);
             return false;
@@ -213,7 +226,8 @@ private:
     }
 
     SessionKind kind_;
-    Xvfb xvfb_;
+    std::optional<Xvfb> xvfb_;
+    std::string display_;
     pid_t openbox_ = -1;
     std::string home_;
     std::string failure_;
