@@ -91,7 +91,8 @@ TEST_F(XorgDesk, ChangesWakeOnAMonitorChangeAndOnAPointerAddedWithinASecond) {
     ASSERT_TRUE(AddMasterDevice(xorg_.Connection(), "Plugged"));
     EXPECT_TRUE(WokenWithin(changes, Second));
 
-    // A change of a device's property is no change of the desktop's.
+    // A device's property changed, as the watcher's own mapping changes
+    // it, must not wake the watcher again.
     ASSERT_NE(xorg_.PoseAsLibinputDevice({"/dev/input/event5", 0x16fd, 0x5453, {}}), 0);
     EXPECT_FALSE(WokenWithin(changes, std::chrono::milliseconds(200)));
 }
