@@ -45,6 +45,7 @@ std::optional<std::string> SettingsDialog::Apply() {
     const link::ControllerConfig held = link_.Config;
     Store(link_.Config);
     if (!write_(link_)) {
+        refused_ = link_.Config;
         link_.Config = held;
         writeFailure_ = "Fail to Write To USB Device! ( " + link::LastErrorText(link_) + " )";
         UpdateApply();
@@ -56,7 +57,14 @@ std::optional<std::string> SettingsDialog::Apply() {
 }
 
 std::optional<std::string> SettingsDialog::Ok() {
+    // The user has been told of the last Apply's failure; OK tries the same
+    // values once more, and the same failure again is no news.
+    const std::string told = writeFailure_;
+    const std::optional<link::ControllerConfig> refused = refused_;
     std::optional<std::string> summary = Apply();
+    if (!told.empty() && writeFailure_ == told && refused_ == refused) {
+        writeFailure_.clear();
+    }
     closed_ = true;
     return summary;
 }

@@ -91,7 +91,8 @@ public:
     // when the write failed.
     std::optional<std::string> Ok();
     // The error text of the last Apply's failed write; empty when it reached
-    // the controller or nothing was sent.
+    // the controller or nothing was sent, and after an Ok whose write failed
+    // as the Apply before it did, with the same values.
     const std::string& WriteFailure() const { return writeFailure_; }
     // Closes without sending; pending changes are dropped.
     void Cancel() { closed_ = true; }
@@ -115,6 +116,8 @@ protected:
 private:
     WriteOperation write_;
     std::string writeFailure_;
+    // The settings the last failed write tried to send.
+    std::optional<link::ControllerConfig> refused_;
     bool applyEnabled_ = false;
     bool closed_ = false;
 };

@@ -136,25 +136,43 @@ TEST_F(SettingsPatternTest, CancelDropsTheChangeAndNothingIsSentAfterwards) {
 
 // Nothing reached the controller: the copy keeps what the controller holds,
 // no summary line is given, and Apply stays for another try; OK still closes.
-TEST_F(SettingsPatternTest, AFailedWriteIsReportedAndTheCopyKeepsWhatTheControllerHolds) {
+// An OK that fails as the Apply before it did, on the same values, has
+// nothing new to tell.
+TEST_F(SettingsPatternTest, AFailedWriteIsReportedOnceAndTheCopyKeepsWhatTheControllerHolds) {
     Open();
     Unplug();
+    const std::string failure = "Fail to Write To USB Device! ( Error: 13h )";
     for (const DialogCase& dc : Dialogs()) {
         SCOPED_TRACE(dc.name);
         const ControllerConfig before = Link().Config;
         auto dialog = dc.open(Link(), texts);
         dc.change(*dialog);
         EXPECT_EQ(dialog->Apply(), std::nullopt);
-        EXPECT_EQ(dialog->WriteFailure(), "Fail to Write To USB Device! ( Error: 13h )");
+        EXPECT_EQ(dialog->WriteFailure(), failure);
         EXPECT_EQ(Link().Config, before);
         EXPECT_TRUE(dialog->ApplyEnabled());
         EXPECT_FALSE(dialog->Closed());
+        // A second Apply is the user's own try: its failure is told again.
+        EXPECT_EQ(dialog->Apply(), std::nullopt);
+        EXPECT_EQ(dialog->WriteFailure(), failure);
 
         EXPECT_EQ(dialog->Ok(), std::nullopt);
-        EXPECT_EQ(dialog->WriteFailure(), "Fail to Write To USB Device! ( Error: 13h )");
+        EXPECT_EQ(dialog->WriteFailure(), "");
         EXPECT_EQ(Link().Config, before);
         EXPECT_TRUE(dialog->Closed());
     }
+}
+
+// Values changed after the failed Apply are another try: OK's failure is told.
+TEST_F(SettingsPatternTest, OkAfterAFailedApplyTellsTheFailureOfOtherValues) {
+    Open();
+    Unplug();
+    PowerSaveModel dialog(Link());
+    dialog.Settle(12);
+    EXPECT_EQ(dialog.Apply(), std::nullopt);
+    dialog.Settle(20);
+    EXPECT_EQ(dialog.Ok(), std::nullopt);
+    EXPECT_EQ(dialog.WriteFailure(), "Fail to Write To USB Device! ( Error: 13h )");
 }
 
 // A write that goes through after one that failed clears the failure.

@@ -226,7 +226,7 @@ TEST_F(SettingsWindowTest, ApplySendsOneReportAndSetsTheSummaryLine) {
 
 // A write that cannot reach the controller is no success: the user is told,
 // the main window's line and the program's copy stay as the controller has
-// them, and OK still closes the window. The controller having gone, the
+// them, and OK still closes the window without telling it twice. The controller having gone, the
 // device dialog then comes up in place of the main window.
 TEST_F(SettingsWindowTest, AFailedWriteIsReportedAndTheMainWindowKeepsItsLine) {
     StartWith();
@@ -250,7 +250,8 @@ TEST_F(SettingsWindowTest, AFailedWriteIsReportedAndTheMainWindowKeepsItsLine) {
 
         window->cmdOK->click();
         QApplication::processEvents();
-        EXPECT_EQ(boxes.size(), 2u);  // OK tried once more
+        // OK tried once more and failed as Apply did: the user was told once.
+        EXPECT_EQ(boxes.size(), 1u);
         EXPECT_TRUE(Closed(window));
         EXPECT_FALSE(main->isVisible());
         EXPECT_TRUE(Dialog().isVisible());
