@@ -15,7 +15,10 @@ void ReturnToMain(MainWindowSlot& main) {
     if (!main.Window.isNull()) {
         main.Window->show();
         main.Window->activateWindow();
-        main.Window->setFocus();
+        // The control that had the keyboard when the window went gets it back;
+        // the window itself takes it only when none of its controls had it.
+        QWidget* control = main.Window->focusWidget();
+        (control != nullptr ? control : main.Window.data())->setFocus(Qt::ActiveWindowFocusReason);
     }
 }
 

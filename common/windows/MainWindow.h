@@ -16,8 +16,8 @@ struct MainWindowSlot {
 };
 
 // Shows and focuses the main window, making it first when needed, unless
-// the program shows another window in its place; the hourglass shows
-// meanwhile.
+// the program shows another window in its place; the keyboard goes back to
+// the control that had it. The hourglass shows meanwhile.
 void ReturnToMain(MainWindowSlot& main);
 
 }  // namespace common

@@ -107,16 +107,20 @@ frmMain::frmMain(ControlPanel& panel) : QWidget(nullptr, Qt::Dialog), panel_(pan
         label->raise();  // in front of its box
     }
 
-    connect(cmdUsbDevice, &QPushButton::clicked, this, [this] { ShowDeviceDialog(); });
-    connect(cmdVirtualButton, &QPushButton::clicked, this,
-            [this] { OpenPanelWindow(PanelWindow::VirtualButton); });
-    connect(cmdFeedbackSound, &QPushButton::clicked, this,
-            [this] { OpenPanelWindow(PanelWindow::FeedbackSound); });
-    connect(cmdSleepTime, &QPushButton::clicked, this,
-            [this] { OpenPanelWindow(PanelWindow::SleepTime); });
-    connect(cmdCalibration, &QPushButton::clicked, this,
-            [this] { OpenPanelWindow(PanelWindow::Calibration); });
-    connect(cmdSupport, &QPushButton::clicked, this, [this] { OpenSupport(); });
+    // Each window gives the keyboard back to the button that opened it, as it
+    // would have it after a click; a shortcut leaves the focus where it was.
+    const auto opens = [this](QPushButton* button, auto open) {
+        connect(button, &QPushButton::clicked, this, [button, open] {
+            button->setFocus(Qt::OtherFocusReason);
+            open();
+        });
+    };
+    opens(cmdUsbDevice, [this] { ShowDeviceDialog(); });
+    opens(cmdVirtualButton, [this] { OpenPanelWindow(PanelWindow::VirtualButton); });
+    opens(cmdFeedbackSound, [this] { OpenPanelWindow(PanelWindow::FeedbackSound); });
+    opens(cmdSleepTime, [this] { OpenPanelWindow(PanelWindow::SleepTime); });
+    opens(cmdCalibration, [this] { OpenPanelWindow(PanelWindow::Calibration); });
+    opens(cmdSupport, [this] { OpenSupport(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
     cmdExit->installEventFilter(this);
     // A close request is the way out, as Exit is.
@@ -265,6 +269,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
     if (watched == cmdExit && e->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(e);
         if (IsTestGesture(press->button(), press->modifiers())) {
+            cmdExit->setFocus(Qt::MouseFocusReason);
             OpenPanelWindow(PanelWindow::TouchTest);
             return true;
         }
@@ -330,7 +335,9 @@ void frmMain::Validated(const std::string& line) {
     SetSummary(*lblUsingDevice, line);
     show();
     activateWindow();
-    setFocus();
+    // The first showing too: USB Device, the first button, opened the dialog
+    // the window comes back from.
+    cmdUsbDevice->setFocus(Qt::ActiveWindowFocusReason);
     Activate();
 }
 
