@@ -4,12 +4,15 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 
 #include "autoapply/Entry.h"
 #include "common/windows/CommonContext.h"
 #include "common/windows/QtBoxAnswerer.h"
+#include "common/windows/WindowFrame.h"
 #include "platform/desktop/InstanceLock.h"
+#include "platform/desktop/x11/X11DestroyedWindows.h"
 #include "platform/desktop/x11/X11WindowList.h"
 
 #ifndef AUTOAPPLY_TITLE
@@ -35,6 +38,11 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     // Only OK and Cancel end the program; while About shows, no window of ours may be visible.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A window destroyed from outside ends as its user would end it.
+    platform::desktop::X11DestroyedWindows destroyedWindows([](platform::desktop::WindowId id) {
+        QTimer::singleShot(0, [id] { common::WindowDestroyed(id); });
+    });
+    app.installNativeEventFilter(&destroyedWindows);
 
     platform::desktop::InstanceLock lock(platform::desktop::InstanceLock::DefaultFolder(),
                                          "autoapply");

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QImageReader>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "common/core/MessageBoxes.h"
 #include "common/windows/DoubleClickInterval.h"
 #include "common/windows/QtBoxAnswerer.h"
+#include "common/windows/WindowFrame.h"
 #include "ctlpanel/context/ControlPanel.h"
 #include "ctlpanel/shell/DemoPointerTouch.h"
 #include "ctlpanel/shell/frmMain.h"
@@ -20,6 +22,7 @@
 #include "platform/desktop/DesktopMouse.h"
 #include "platform/desktop/InstanceLock.h"
 #include "platform/desktop/LiveDoubleClick.h"
+#include "platform/desktop/x11/X11DestroyedWindows.h"
 #include "platform/desktop/x11/X11WindowList.h"
 #include "platform/hid/HidBus.h"
 #include "platform/notify/DeviceNotifier.h"
@@ -50,6 +53,11 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     // The program ends when its main window unloads, not when the last window hides.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A window destroyed from outside ends as its user would end it.
+    platform::desktop::X11DestroyedWindows destroyedWindows([](platform::desktop::WindowId id) {
+        QTimer::singleShot(0, [id] { common::WindowDestroyed(id); });
+    });
+    app.installNativeEventFilter(&destroyedWindows);
     // The device dialog's first paint reads an image (the frame of its
     // group box), and the toolkit loads every image format plugin for it:
     // loaded on another core meanwhile, they cost the first paint nothing.

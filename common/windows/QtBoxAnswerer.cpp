@@ -102,8 +102,11 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const BoxRequest& request) {
         messageBox->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
     if ((request.Style & 7) == box::YesNo) {
-        // A question has no close box and is answered by its buttons alone.
-        SetWindowFrame(*messageBox, WindowFrame::FixedDialog, nullptr);
+        // A question has no close box and is answered by its buttons alone;
+        // destroyed from outside, it takes its default answer.
+        QMessageBox* question = messageBox.get();
+        SetWindowFrame(*messageBox, WindowFrame::FixedDialog, nullptr,
+                       [question] { question->done(0); });
     }
     return messageBox;
 }

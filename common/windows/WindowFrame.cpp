@@ -1,5 +1,6 @@
 #include "common/windows/WindowFrame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
 
@@ -11,8 +12,20 @@ namespace {
 // gone since is dropped with it.
 class CloseRequestFilter : public QObject {
 public:
-    CloseRequestFilter(QWidget& window, std::function<void()> closeRequested)
-        : QObject(&window), closeRequested_(std::move(closeRequested)) {}
+    CloseRequestFilter(QWidget& window, std::function<void()> closeRequested,
+                       std::function<void()> gone)
+        : QObject(&window),
+          closeRequested_(std::move(closeRequested)),
+          gone_(gone ? std::move(gone) : closeRequested_) {}
+
+    // False when there is nothing to run, and the window closes instead.
+    bool Gone() {
+        if (!gone_) {
+            return false;
+        }
+        gone_();
+        return true;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -30,11 +43,13 @@ protected:
 
 private:
     std::function<void()> closeRequested_;
+    std::function<void()> gone_;
 };
 
 }  // namespace
 
-void SetWindowFrame(QWidget& window, WindowFrame frame, std::function<void()> closeRequested) {
+void SetWindowFrame(QWidget& window, WindowFrame frame, std::function<void()> closeRequested,
+                    std::function<void()> gone) {
     const Qt::WindowType type =
         window.windowType() == Qt::Widget ? Qt::Window : window.windowType();
     Qt::WindowFlags flags = type;
@@ -50,7 +65,25 @@ void SetWindowFrame(QWidget& window, WindowFrame frame, std::function<void()> cl
     }
     flags |= window.windowFlags() & Qt::WindowStaysOnTopHint;
     window.setWindowFlags(flags);
-    window.installEventFilter(new CloseRequestFilter(window, std::move(closeRequested)));
+    window.installEventFilter(
+        new CloseRequestFilter(window, std::move(closeRequested), std::move(gone)));
+}
+
+void WindowDestroyed(WId id) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (id == 0 || window->internalWinId() != id) {
+            continue;
+        }
+        for (QObject* child : window->children()) {
+            if (auto* filter = dynamic_cast<CloseRequestFilter*>(child)) {
+                if (filter->Gone()) {
+                    return;
+                }
+            }
+        }
+        window->close();
+        return;
+    }
 }
 
 }  // namespace common

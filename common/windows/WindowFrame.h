@@ -19,6 +19,17 @@ enum class WindowFrame {
 // its place, after the request has been refused; without it the request is
 // only refused. The program's own closes are left alone. Call before the
 // window is first shown.
-void SetWindowFrame(QWidget& window, WindowFrame frame, std::function<void()> closeRequested);
+//
+// When the window system destroys the window from outside, gone runs, or
+// closeRequested when there is no gone: the window cannot refuse then, and
+// must end as its user would end it.
+void SetWindowFrame(QWidget& window, WindowFrame frame, std::function<void()> closeRequested,
+                    std::function<void()> gone = nullptr);
+
+// The program's top-level window with this native id was destroyed from
+// outside: it ends as SetWindowFrame said, or closes when it was given no
+// frame. Nothing for an id no window of the program has. Call it from the
+// event loop, not from within the window system's event dispatch.
+void WindowDestroyed(WId id);
 
 }  // namespace common

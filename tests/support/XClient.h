@@ -134,6 +134,13 @@ public:
                     {Atom("WM_DELETE_WINDOW"), ServerTime()});
     }
 
+    // Destroys the window as any client of the server may, without asking
+    // its program (xdotool windowclose, xkill's kin).
+    void Destroy(const Window& w) {
+        xcb_destroy_window(c_, w.id);
+        xcb_flush(c_);
+    }
+
     // A property of 32-bit items as the window carries it; empty when it has none.
     std::vector<std::uint32_t> Property32(xcb_window_t window, const char* name) {
         std::vector<std::uint32_t> items;

@@ -1,13 +1,14 @@
 #include "platform/desktop/x11/X11DestroyedWindows.h"
 
-#include <QByteArray>
 #include <xcb/xcb.h>
+#include <QByteArray>
 
 namespace platform::desktop {
 
 bool X11DestroyedWindows::nativeEventFilter(const QByteArray& eventType, void* message,
                                             qintptr* /*result*/) {
-    if (eventType != QByteArrayLiteral("xcb_generic_event_t") || message == nullptr || !destroyed_) {
+    if (eventType != QByteArrayLiteral("xcb_generic_event_t") || message == nullptr ||
+        !destroyed_) {
         return false;
     }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
