@@ -117,6 +117,9 @@ void CalibrationRun::RunCalibration(std::int32_t mode) {
         return;
     }
     if (lost_) {
+        // The box waits for the user; a countdown left running would go on
+        // filling behind it.
+        screen_.StopCountdown();
         common::ShowCursorAgain(cursor_);
         common::ShowErrorBox(boxes_, "Fail to Read From USB Device! ( " + lostError_ + " )",
                              CalibrationTitle);
@@ -281,9 +284,11 @@ bool CalibrationRun::CheckPanelDirection(std::int32_t mode) {
 }
 
 void CalibrationRun::HandleBreakKey(int key) {
-    if (key != EscKey) {
+    // One question at a time: a close request can come while Esc's is asked.
+    if (key != EscKey || askingToBreak_) {
         return;
     }
+    askingToBreak_ = true;
     link::SendCalibrationAction(link_, action::Done);
     screen_.DrawCrossMark(State.CurrentPoint, false);
     screen_.StopCountdown();
@@ -291,6 +296,7 @@ void CalibrationRun::HandleBreakKey(int key) {
     common::ShowCursorAgain(cursor_);
     const int answer =
         common::AskYesNo(boxes_, BreakQuestion, common::box::DefaultButton2, CalibrationTitle);
+    askingToBreak_ = false;
     State.BreakRequested = answer == common::box::ResultYes;
     breakConfirmed_ = State.BreakRequested;
     common::HideCursor(cursor_);

@@ -121,6 +121,7 @@ private:
     std::string programTitle_;
     // The current point is in and only its lift-off is awaited.
     bool currentAccepted_ = false;
+    bool askingToBreak_ = false;
     // The last break question was answered Yes.
     bool breakConfirmed_ = false;
     bool lost_ = false;

@@ -24,6 +24,7 @@ const QColor Red(255, 0, 0);
 const QColor Black(0, 0, 0);
 const QColor White(255, 255, 255);
 const QColor Yellow(255, 255, 0);
+constexpr int EscKey = 27;
 
 int Px(double value) {
     return common::RoundToInt32(value);
@@ -71,8 +72,10 @@ frmCalibration::frmCalibration(controller::link::ControllerLink& link,
       common_(common),
       mode_(calibrationMode) {
     setObjectName(QStringLiteral("frmCalibration"));
-    // A close request breaks the run as Esc answered Yes would.
-    common::SetWindowFrame(*this, common::WindowFrame::None, [this] { close(); });
+    // A close request during the run asks as Esc does; the window destroyed
+    // from outside breaks the run, as Esc answered Yes would.
+    common::SetWindowFrame(
+        *this, common::WindowFrame::None, [this] { AskToBreak(); }, [this] { close(); });
     setWindowTitle(QStringLiteral("Calibration"));
     setAutoFillBackground(true);
     Colour(*this, QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
@@ -193,6 +196,14 @@ void frmCalibration::Activate() {
     Run.RunCalibration(mode_);
     running_ = false;
     close();
+}
+
+void frmCalibration::AskToBreak() {
+    if (running_) {
+        Run.HandleBreakKey(EscKey);
+    } else {
+        close();
+    }
 }
 
 void frmCalibration::closeEvent(QCloseEvent* event) {

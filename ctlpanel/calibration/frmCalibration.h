@@ -79,6 +79,8 @@ protected:
 private:
     void Activate();
     void Unload();
+    // The window manager's close request.
+    void AskToBreak();
 
     common::CommonContext& common_;
     std::int32_t mode_;

@@ -1,12 +1,16 @@
 // A window manager's close request (its close box, Alt+F4) sent to every
-// window of both programs: none leaves a program running without a window.
+// window of both programs, and windows destroyed by another client: none
+// leaves a program running without a window.
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "ProgramFixture.h"
 #include "WindowHints.h"
@@ -45,7 +49,8 @@ TEST_P(CloseRequestTest, EveryWindowAnswersAsItsDesignSays) {
     EXPECT_TRUE(CarriesHints(x, *main, Frame::FixedDialog));
 
     // Each window the main window opens gives it back; the settings dialogs as
-    // Cancel, About as OK, the drawing test as Exit Test, the calibration as a break.
+    // Cancel, About as OK, the drawing test as Exit Test. The calibration asks
+    // first (below).
     const auto keys = [&x](std::uint32_t letter) {
         return [&x, letter](const XClient::Window&) { return x.Type(letter, {Alt}); };
     };
@@ -62,7 +67,6 @@ TEST_P(CloseRequestTest, EveryWindowAnswersAsItsDesignSays) {
         {"about", keys('a'), About, Frame::FixedDialog},
         {"drawing test", [&x](const XClient::Window& m) { return OpenDrawingTest(x, m); }, Screen,
          Frame::None},
-        {"calibration", keys('c'), Screen, Frame::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
@@ -141,6 +145,79 @@ TEST_P(CloseRequestTest, AQuestionIsAnsweredByItsButtonsAlone) {
         const std::vector<XClient::Window> shown = x.Shown();
         return shown.size() == 1 && shown[0].id == calibration->id;
     })) << Describe(x.Shown());
+}
+
+// A close request during the calibration is a break only once the user has
+// answered Yes to the question Esc asks; No lets the run go on.
+TEST_P(CloseRequestTest, TheCalibrationAsksBeforeAStop) {
+    XClient x(Display());
+    ASSERT_TRUE(x.Connected());
+    std::ofstream(dir.File("boxes")) << "answer No\nanswer Yes\n";
+    const pid_t program = Start();
+    std::optional<XClient::Window> main = ValidateController(x);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(x.Focus(*main));
+    ASSERT_TRUE(x.Type('c', {Alt}));
+    const std::optional<XClient::Window> calibration = WaitForOnly(x, Screen);
+    ASSERT_TRUE(calibration);
+    EXPECT_TRUE(CarriesHints(x, *calibration, Frame::None));
+
+    const std::string question =
+        "box\tTouchScreen Calibration\tAre you sure you want to break calibration?\t4388\t";
+    const std::string answers = "answer No\nanswer Yes\n";
+    x.RequestClose(*calibration);
+    ASSERT_TRUE(XClient::WaitUntil([&] {
+        return ReadText(dir.File("boxes")) == answers + question + "7\n";
+    })) << ReadText(dir.File("boxes"));
+    // Nothing shows that the run went on; it has had the time to end if it were to.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_TRUE(WaitForOnly(x, Screen));
+    EXPECT_TRUE(Running(program));
+
+    x.RequestClose(*calibration);
+    main = WaitForOnly(x, MainWindow);
+    ASSERT_TRUE(main);
+    EXPECT_EQ(ReadText(dir.File("boxes")), answers + question + "7\n" + question + "6\n");
+}
+
+// A window another client destroys counts as closed as its user closes it:
+// a window the main window opened as its close request (the calibration as
+// a break, as the window to ask from is gone), and the main window comes
+// back; the main window as Exit, and the program can start again.
+TEST_P(CloseRequestTest, AWindowDestroyedFromOutsideCountsAsClosed) {
+    XClient x(Display());
+    ASSERT_TRUE(x.Connected());
+    pid_t program = Start();
+    std::optional<XClient::Window> main = ValidateController(x);
+    ASSERT_TRUE(main);
+    const struct {
+        const char* window;
+        std::uint32_t letter;
+        Size size;
+    } cases[] = {
+        {"about", 'a', About},
+        {"power save", 'p', PowerSave},
+        {"calibration", 'c', Screen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        ASSERT_TRUE(x.Focus(*main));
+        ASSERT_TRUE(x.Type(c.letter, {Alt}));
+        const std::optional<XClient::Window> window = WaitForOnly(x, c.size);
+        ASSERT_TRUE(window);
+        x.Destroy(*window);
+        main = WaitForOnly(x, MainWindow);
+        ASSERT_TRUE(main);
+        EXPECT_TRUE(XClient::WaitUntil([&] { return x.Active() == main->id; }))
+            << "the main window came back without the keyboard";
+    }
+    EXPECT_EQ(ReadText(dir.File("boxes")), "");
+
+    x.Destroy(*main);
+    ExpectEndsWithoutWindow(x, program);
+    program = Start();
+    EXPECT_TRUE(WaitForOnly(x, DeviceDialog, std::chrono::seconds(20)));
+    EXPECT_TRUE(Running(program));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, CloseRequestTest, BothSessions, SessionParamName);
