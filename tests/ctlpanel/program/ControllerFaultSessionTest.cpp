@@ -51,11 +51,16 @@ protected:
         UseCornerCalibration();
     }
 
-    void Launch(const std::string& bus) {
+    // With real message boxes on the screen when realBoxes.
+    void Launch(const std::string& bus, bool realBoxes = false) {
         std::ofstream(dir.File("bus.ini")) << bus;
-        program = Start({{"TOUCHSCREEN_SIM", dir.File("bus.ini")},
-                         {"TOUCHSCREEN_SIM_LOG", dir.File("reports.log")},
-                         {"TOUCHSCREEN_SIM_CONTROL", dir.File("control")}});
+        Environment environment = {{"TOUCHSCREEN_SIM", dir.File("bus.ini")},
+                                   {"TOUCHSCREEN_SIM_LOG", dir.File("reports.log")},
+                                   {"TOUCHSCREEN_SIM_CONTROL", dir.File("control")}};
+        if (realBoxes) {
+            environment.emplace_back("TOUCHSCREEN_BOXES", "");
+        }
+        program = Start(environment);
         client = std::make_unique<XClient>(Display());
         ASSERT_TRUE(client->Connected());
     }
@@ -206,6 +211,15 @@ TEST_P(ControllerFaultSessionTest, AControllerPulledUnderAnotherWindowLeadsToThe
         {"power save, OK after a change", type({'p'}, {Alt}), PowerSave, type({Tab, PageUp}), "",
          type({'o'}, {Alt}),
          ErrorBox("Tactilis Console", "Fail to Write To USB Device! ( Error: 13h )")},
+        // OK's write fails as Apply's did: the user has been told once.
+        {"power save, Apply then OK after a change", type({'p'}, {Alt}), PowerSave,
+         type({Tab, PageUp}), "",
+         [this](const XClient::Window&) {
+             client->Type('a', {Alt});
+             ASSERT_TRUE(XClient::WaitUntil([&] { return !Boxes().empty(); }));
+             client->Type('o', {Alt});
+         },
+         ErrorBox("Tactilis Console", "Fail to Write To USB Device! ( Error: 13h )")},
         // Its drag-and-drop mode reached the controller and cannot be taken back.
         {"drawing test",
          [this](const XClient::Window& m) { OpenDrawingTest(*client, m); },
@@ -299,6 +313,56 @@ TEST_P(ControllerFaultSessionTest, ACalibrationGivesUpOnAControllerThatKeepsRefu
         EXPECT_EQ(Actions(), c.actions) << Log();
         EXPECT_EQ(CalibrationWrites(), c.writes) << Log();
     }
+}
+
+// The controller pulled while a point's countdown runs: the countdown
+// stops before the read box comes, and nothing moves behind the box while
+// it waits for the user.
+TEST_P(ControllerFaultSessionTest, TheCountdownStandsStillBehindTheReadBox) {
+    Launch(Bus("touch = 0 0 up\n"), true);
+    std::optional<XClient::Window> main = Validate();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(client->Focus(*main));
+    ASSERT_TRUE(client->Type('c', {Alt}));
+    const std::optional<XClient::Window> calibration = WaitForOnly(Screen);
+    ASSERT_TRUE(calibration);
+    // The countdown has begun to fill.
+    std::this_thread::sleep_for(1500ms);
+
+    Tell("unplug 1-1");
+    std::optional<XClient::Window> box;
+    ASSERT_TRUE(XClient::WaitUntil([&] {
+        for (const XClient::Window& w : client->Shown()) {
+            if (w.title == "TouchScreen Calibration") {
+                box = w;
+            }
+        }
+        return box.has_value();
+    })) << Describe(client->Shown());
+    // What the calibration shows around the box, with room for a frame.
+    const auto around = [&] {
+        XClient::Pixels pixels = client->Grab(*calibration, 0, 0, Screen.width, Screen.height);
+        const int margin = 40;
+        for (int y = std::max(0, box->y - margin);
+             y < std::min(Screen.height, box->y + box->height + margin); ++y) {
+            for (int x = std::max(0, box->x - margin);
+                 x < std::min(Screen.width, box->x + box->width + margin); ++x) {
+                pixels[static_cast<std::size_t>(y * Screen.width + x)] = 0;
+            }
+        }
+        return pixels;
+    };
+    // Painted once the box is up.
+    std::this_thread::sleep_for(500ms);
+    const XClient::Pixels first = around();
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(Screen.width * Screen.height));
+    // Two ticks of the countdown.
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_TRUE(around() == first) << "the calibration changed behind the box";
+
+    ASSERT_TRUE(client->Focus(*box));
+    ASSERT_TRUE(client->Type(Return));
+    ASSERT_TRUE(ExpectDeviceDialogWithoutControllers());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, ControllerFaultSessionTest, BothSessions, SessionParamName);
