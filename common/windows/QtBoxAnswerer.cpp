@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "common/core/ScriptedBoxes.h"
+#include "common/windows/TitleWidth.h"
 #include "common/windows/WindowFrame.h"
 
 namespace common {
@@ -35,11 +36,26 @@ QMessageBox::StandardButton ButtonFor(int result) {
 
 // Qt answers Esc and a close request with some button of every box, No on
 // a Yes/No box; a box with no button for them (EscapeResult 0) ignores both.
+// The box is wide enough for its title: Qt sizes it by its text and buttons
+// alone, and a window manager cuts a longer title short.
 class MessageBoxWindow : public QMessageBox {
 public:
     explicit MessageBoxWindow(bool escapes) : escapes_(escapes) {}
 
 protected:
+    bool event(QEvent* event) override {
+        // Qt sizes the box again on each layout request and as it shows.
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest) {
+            FitTitle();
+        }
+        return handled;
+    }
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        FitTitle();
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         if (!escapes_ && event->matches(QKeySequence::Cancel)) {
             event->accept();
@@ -56,6 +72,13 @@ protected:
     }
 
 private:
+    void FitTitle() {
+        const int needed = TitleFitWidth(windowTitle());
+        if (width() < needed) {
+            setFixedWidth(needed);
+        }
+    }
+
     bool escapes_;
 };
 

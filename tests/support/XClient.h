@@ -277,6 +277,13 @@ public:
         return pixels;
     }
 
+    // What the screen shows in a rectangle of it, a window manager's frames included.
+    Pixels GrabScreen(int x, int y, int width, int height) {
+        Window root;
+        root.id = root_;
+        return Grab(root, x, y, width, height);
+    }
+
     // Polls until the condition holds or the time is up; true if it held.
     static bool WaitUntil(const std::function<bool()>& condition,
                           std::chrono::milliseconds timeout = GenerousWait) {
