@@ -135,7 +135,7 @@ public:
     }
 
     // Destroys the window as any client of the server may, without asking
-    // its program (xdotool windowclose, xkill's kin).
+    // its program, as xdotool windowclose does.
     void Destroy(const Window& w) {
         xcb_destroy_window(c_, w.id);
         xcb_flush(c_);

@@ -8,8 +8,8 @@
 namespace platform::desktop {
 
 // Reports each window of the program's own that the X server destroyed, as
-// another client may do with any window (xdotool windowclose, xkill's
-// kin); the toolkit takes no notice of it. Windows the program destroys itself
+// any other client may have it do (xdotool windowclose); the toolkit takes
+// no notice of it. Windows the program destroys itself
 // are reported too, after the fact, when nothing of the program uses their
 // ids any more.
 class X11DestroyedWindows : public QAbstractNativeEventFilter {
