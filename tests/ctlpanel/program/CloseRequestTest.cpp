@@ -183,7 +183,8 @@ TEST_P(CloseRequestTest, TheCalibrationAsksBeforeAStop) {
 // A window another client destroys counts as closed as its user closes it:
 // a window the main window opened as its close request (the calibration as
 // a break, as the window to ask from is gone), and the main window comes
-// back; the main window as Exit, and the program can start again.
+// back; the main window as Exit, and the program can start again; the
+// double-click editor as Cancel.
 TEST_P(CloseRequestTest, AWindowDestroyedFromOutsideCountsAsClosed) {
     XClient x(Display());
     ASSERT_TRUE(x.Connected());
@@ -218,6 +219,15 @@ TEST_P(CloseRequestTest, AWindowDestroyedFromOutsideCountsAsClosed) {
     program = Start();
     EXPECT_TRUE(WaitForOnly(x, DeviceDialog, std::chrono::seconds(20)));
     EXPECT_TRUE(Running(program));
+    StopStarted();
+
+    // The double-click editor as its Cancel: nothing is applied.
+    program = Start({}, Program::Autoapply, {"/SDC"});
+    const std::optional<XClient::Window> editor = WaitForOnly(x, Editor, std::chrono::seconds(20));
+    ASSERT_TRUE(editor);
+    x.Destroy(*editor);
+    ExpectEndsWithoutWindow(x, program);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("double-click")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, CloseRequestTest, BothSessions, SessionParamName);
