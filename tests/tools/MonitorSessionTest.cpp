@@ -112,11 +112,14 @@ protected:
         return Run(Touchscreenctl(), arguments, Environment());
     }
     Ran Simctl(const std::vector<std::string>& arguments) const {
-        return Run("/bin/bash", [&] {
-            std::vector<std::string> a{std::string(TOUCHSCREEN_SOURCE_DIR) + "/scripts/simctl"};
-            a.insert(a.end(), arguments.begin(), arguments.end());
-            return a;
-        }(), Environment());
+        return Run(
+            "/bin/bash",
+            [&] {
+                std::vector<std::string> a{std::string(TOUCHSCREEN_SOURCE_DIR) + "/scripts/simctl"};
+                a.insert(a.end(), arguments.begin(), arguments.end());
+                return a;
+            }(),
+            Environment());
     }
     static std::string Touchscreenctl() {
         const char* binary = std::getenv("TOUCHSCREENCTL_BINARY");
@@ -152,8 +155,8 @@ protected:
     // What a device new to the server has, as after a replug.
     void BackToIdentity() {
         const xcb_void_cookie_t done = xcb_input_xi_change_property_checked(
-            xorg_.Connection(), static_cast<xcb_input_device_id_t>(pointer_),
-            XCB_PROP_MODE_REPLACE, 32,
+            xorg_.Connection(), static_cast<xcb_input_device_id_t>(pointer_), XCB_PROP_MODE_REPLACE,
+            32,
             platform::desktop::InternAtom(xorg_.Connection(), "Coordinate Transformation Matrix"),
             platform::desktop::InternAtom(xorg_.Connection(), "FLOAT"), 9, Identity.data());
         free(xcb_request_check(xorg_.Connection(), done));
@@ -218,8 +221,8 @@ TEST_F(MonitorSession, ADesktopCalibrationOnTheDeviceIsToldAsAppliedTwice) {
     if (!ready_) {
         return;
     }
-    ASSERT_NE(xorg_.PoseAsLibinputDevice({"/dev/input/event5", 0x16FD, 0x5453,
-                                          Matrix{1.1F, 0, -0.05F, 0, 1, 0, 0, 0, 1}}),
+    ASSERT_NE(xorg_.PoseAsLibinputDevice(
+                  {"/dev/input/event5", 0x16FD, 0x5453, Matrix{1.1F, 0, -0.05F, 0, 1, 0, 0, 0, 1}}),
               0);
     const Ran mapped = Ctl({"map", "DUMMY1"});
     ASSERT_EQ(mapped.Status, 0) << mapped.Err;
@@ -233,8 +236,8 @@ TEST_F(MonitorSession, WithoutADisplayTheMonitorCommandsSaySoAndFail) {
     }
     std::vector<std::string> environment = Environment();
     environment.erase(environment.begin());  // DISPLAY
-    for (const auto& line : std::vector<std::vector<std::string>>{
-             {"monitors"}, {"map", "DUMMY1"}, {"keep-mapped"}}) {
+    for (const auto& line :
+         std::vector<std::vector<std::string>>{{"monitors"}, {"map", "DUMMY1"}, {"keep-mapped"}}) {
         const Ran ran = Run(Touchscreenctl(), line, environment);
         EXPECT_EQ(ran.Status, 1) << line[0];
         EXPECT_EQ(ran.Err, "touchscreenctl: No desktop to reach: DISPLAY is not set.\n");
@@ -269,16 +272,16 @@ TEST_F(MonitorSession, KeepMappedFollowsTheLayoutAndTheControllerUntilTheDisplay
               std::string::npos);
 
     // DUMMY1 moved to the left of DUMMY0.
-    ASSERT_TRUE(xorg_.SetOutputs({{.Connector = "DUMMY0", .X = 1024, .Primary = true},
-                                  {.Connector = "DUMMY1"}}))
+    ASSERT_TRUE(xorg_.SetOutputs(
+        {{.Connector = "DUMMY0", .X = 1024, .Primary = true}, {.Connector = "DUMMY1"}}))
         << xorg_.Error();
     EXPECT_TRUE(MappedWithinASecond({0.5F, 0, 0, 0, 1, 0, 0, 0, 1})) << Shown();
 
     // DUMMY1 below DUMMY0. The dummy driver turns no output (xrandr refuses
     // --rotate there), so a rotation reaches the watcher the same way, as a
     // RandR change, and its matrix is proven by MatrixOnto's table.
-    ASSERT_TRUE(xorg_.SetOutputs({{.Connector = "DUMMY0", .Primary = true},
-                                  {.Connector = "DUMMY1", .Y = 768}}))
+    ASSERT_TRUE(xorg_.SetOutputs(
+        {{.Connector = "DUMMY0", .Primary = true}, {.Connector = "DUMMY1", .Y = 768}}))
         << xorg_.Error();
     EXPECT_TRUE(MappedWithinASecond({1, 0, 0, 0, 0.5F, 0.5F, 0, 0, 1})) << Shown();
 
