@@ -654,7 +654,9 @@ TEST_F(Package, BashCompletesTheCommandsOptionsAndSettings) {
         std::string offered;  // every line, in order
     };
     const Case cases[] = {
-        {"touchscreenctl \"\"", "list\nshow\nset\nexport\nimport\nbeep\nhelp\n--help\n--version\n"},
+        {"touchscreenctl \"\"",
+         "list\nshow\nset\nexport\nimport\nbeep\nmonitors\nmap\nkeep-mapped\n"
+         "help\n--help\n--version\n"},
         {"touchscreenctl ex", "export\n"},
         {"touchscreenctl import --d", "--device\n--dry-run\n"},
         {"touchscreenctl list -", "--help\n--json\n"},
@@ -669,6 +671,9 @@ TEST_F(Package, BashCompletesTheCommandsOptionsAndSettings) {
         {"touchscreenctl set -d 1 mode = d", "drag-drop\n"},
         {"touchscreenctl set right-button =", "off\non\n"},
         {"touchscreenctl beep --tone \"\"", "\n"},
+        {"touchscreenctl map --w", "--wait\n"},
+        // Without a display no connector can be offered, only the word that clears.
+        {"touchscreenctl map -d 1 n", "none\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(complete(c.words), c.offered) << c.words;
@@ -682,7 +687,7 @@ TEST_F(Package, BashCompletesTheCommandsOptionsAndSettings) {
     const std::string commandList =
         usage.substr(usage.find("Commands:"),
                      usage.find("\n\n", usage.find("Commands:")) - usage.find("Commands:"));
-    const std::regex command(R"(\n  ([a-z]+) )");
+    const std::regex command(R"(\n  ([a-z-]+) )");
     int commands = 0;
     for (auto it = std::sregex_iterator(commandList.begin(), commandList.end(), command);
          it != std::sregex_iterator(); ++it) {
