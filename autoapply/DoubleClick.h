@@ -35,6 +35,8 @@ struct Autoapply {
     std::string Title;  // the program's title: window caption and box title
     bool EditMode = false;
     DoubleClickSettings Settings;
+    // Started by the normal start, to keep the panels mapped for the session.
+    std::function<void()> StartSessionWatcher;
 };
 
 // Read from and written to the installation key; each value is tried on its

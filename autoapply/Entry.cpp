@@ -28,6 +28,9 @@ Started Start(Autoapply& program, platform::desktop::TopLevelWindows& windows,
     // would otherwise keep the window empty for milliseconds.
     processEvents();
     ApplyDoubleClick(program);
+    if (program.StartSessionWatcher) {
+        program.StartSessionWatcher();
+    }
     PauseOneSecond(clock, processEvents);
     window->close();
     return started;

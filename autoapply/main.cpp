@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "autoapply/Entry.h"
+#include "autoapply/SessionWatcher.h"
 #include "common/windows/CommonContext.h"
 #include "common/windows/QtBoxAnswerer.h"
 #include "common/windows/WindowFrame.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
         &gnome);
     platform::desktop::X11WindowList windows;
     autoapply::Autoapply program(installation, context, live, AUTOAPPLY_TITLE);
+    program.StartSessionWatcher = [] { autoapply::StartSessionWatcher(); };
 
     autoapply::Started started =
         autoapply::Start(program, windows, lock.PreviousInstance(), arguments,

@@ -48,7 +48,8 @@ writes their settings (virtual button, touch feedback sound, power save,
 calibration), and exports and imports them as a text file. The udev rule
 gives the user at the seat access to the controllers, and applies
 /etc/touchscreen/settings.conf to each controller plugged in through a
-systemd unit. Needs no display.")
+systemd unit. Needs no display; with an X display it also lists the monitors
+and keeps each touch panel mapped onto its own (xcb alone, no toolkit).")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_RECOMMENDS udev)
 # Up to 1.0.0 touchscreen held the command line and the rule itself.
 set(CPACK_DEBIAN_TOOLS_PACKAGE_BREAKS "touchscreen (<< 1.0.0-1)")

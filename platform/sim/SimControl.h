@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sim/SimBus.h"
+#include "platform/sim/SimControlPipe.h"
 
 namespace platform::sim {
 
@@ -28,12 +29,7 @@ public:
     static bool Apply(SimBus& bus, const std::string& line);
 
 private:
-    void ReadAvailable();
-
-    SimBus& bus_;
-    std::string path_;
-    int fd_ = -1;
-    std::string pending_;
+    SimControlPipe pipe_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 

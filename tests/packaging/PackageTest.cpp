@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "common/core/InstallRecord.h"
 #include "support/Processes.h"
@@ -151,7 +152,7 @@ TEST_F(Package, NamesItselfAndItsDependencies) {
         std::vector<std::string> depends;
     };
     const Case cases[] = {
-        {Tools, {"libc6 (>=", "libstdc++6 (>="}},
+        {Tools, {"libc6 (>=", "libstdc++6 (>=", "libxcb1", "libxcb-randr0", "libxcb-xinput0"}},
         {Desktop,
          {"libc6 (>=", "libstdc++6 (>=", "libqt6core6 (>=", "libqt6widgets6 (>=", "libudev1 (>=",
           "libxcb1",
@@ -166,9 +167,11 @@ TEST_F(Package, NamesItselfAndItsDependencies) {
             EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
         }
     }
-    // The command line runs where no desktop is: nothing of Qt, X or GLib.
+    // The command line runs where no desktop is: nothing of Qt or GLib, and
+    // of X only the protocol's three small C libraries.
     const std::string tools = Field(Tools, "Depends");
-    for (const char* desktop : {"qt", "xcb", "glib", "libudev", "libgl"}) {
+    for (const char* desktop : {"qt", "glib", "libudev", "libgl", "libx11", "libxcb-xkb",
+                                "libxcb-icccm", "libxcb-util"}) {
         EXPECT_EQ(tools.find(desktop), std::string::npos) << desktop << " in " << tools;
     }
     // Up to 1.0.0 one package held the command line and the rule.
@@ -651,7 +654,9 @@ TEST_F(Package, BashCompletesTheCommandsOptionsAndSettings) {
         std::string offered;  // every line, in order
     };
     const Case cases[] = {
-        {"touchscreenctl \"\"", "list\nshow\nset\nexport\nimport\nbeep\nhelp\n--help\n--version\n"},
+        {"touchscreenctl \"\"",
+         "list\nshow\nset\nexport\nimport\nbeep\nmonitors\nmap\nkeep-mapped\n"
+         "help\n--help\n--version\n"},
         {"touchscreenctl ex", "export\n"},
         {"touchscreenctl import --d", "--device\n--dry-run\n"},
         {"touchscreenctl list -", "--help\n--json\n"},
@@ -666,6 +671,9 @@ TEST_F(Package, BashCompletesTheCommandsOptionsAndSettings) {
         {"touchscreenctl set -d 1 mode = d", "drag-drop\n"},
         {"touchscreenctl set right-button =", "off\non\n"},
         {"touchscreenctl beep --tone \"\"", "\n"},
+        {"touchscreenctl map --w", "--wait\n"},
+        // Without a display no connector can be offered, only the word that clears.
+        {"touchscreenctl map -d 1 n", "none\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(complete(c.words), c.offered) << c.words;
@@ -679,7 +687,7 @@ TEST_F(Package, BashCompletesTheCommandsOptionsAndSettings) {
     const std::string commandList =
         usage.substr(usage.find("Commands:"),
                      usage.find("\n\n", usage.find("Commands:")) - usage.find("Commands:"));
-    const std::regex command(R"(\n  ([a-z]+) )");
+    const std::regex command(R"(\n  ([a-z-]+) )");
     int commands = 0;
     for (auto it = std::sregex_iterator(commandList.begin(), commandList.end(), command);
          it != std::sregex_iterator(); ++it) {
@@ -791,8 +799,18 @@ TEST_F(Package, InstalledAndPurgedInAThrowAwayRootTheyLeaveOnlyTheAdministrators
         "dpkg -L touchscreen-tools | while read -r f; do [ -f \"$f\" ] && "
         "readelf -d \"$f\" 2>/dev/null | grep NEEDED; done; true");
     EXPECT_NE(needed.output.find("[libc.so.6]"), std::string::npos) << needed.output;
-    for (const char* library : {"libQt", "libxcb", "libudev", "libglib", "libGL"}) {
+    for (const char* library : {"libQt", "libudev", "libglib", "libGL", "libX11"}) {
         EXPECT_EQ(needed.output.find(library), std::string::npos) << needed.output;
+    }
+    // Of xcb only the protocol, RandR and XInput, for the monitor commands.
+    std::istringstream lines(needed.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("[libxcb") != std::string::npos) {
+            EXPECT_TRUE(line.find("[libxcb.so.1]") != std::string::npos ||
+                        line.find("[libxcb-randr.so.0]") != std::string::npos ||
+                        line.find("[libxcb-xinput.so.0]") != std::string::npos)
+                << line;
+        }
     }
     // bash-completion's own loader finds the completion by the command's name.
     EXPECT_EQ(root.Run("bash -c '. /usr/share/bash-completion/bash_completion && "

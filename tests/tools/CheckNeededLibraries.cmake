@@ -1,6 +1,7 @@
-# cmake -D PROGRAM=<binary> -D FORBIDDEN=<regex> -P CheckNeededLibraries.cmake
+# cmake -D PROGRAM=<binary> -D FORBIDDEN=<regex> [-D ALLOWED=<regex>] -P CheckNeededLibraries.cmake
 # The shared libraries a binary asks the loader for, read from its dynamic
-# section; fails when one matches FORBIDDEN or when none can be read.
+# section; fails when one matches FORBIDDEN but not ALLOWED, or when none can
+# be read.
 execute_process(COMMAND readelf --dynamic --wide "${PROGRAM}"
                 OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -12,7 +13,7 @@ if(NOT needed MATCHES "libc\\.so")
 endif()
 list(TRANSFORM needed REPLACE "Shared library: \\[([^]]+)\\]" "\\1")
 foreach(library IN LISTS needed)
-    if(library MATCHES "${FORBIDDEN}")
+    if(library MATCHES "${FORBIDDEN}" AND NOT (ALLOWED AND library MATCHES "${ALLOWED}"))
         message(FATAL_ERROR "forbidden: ${library}")
     endif()
 endforeach()

@@ -408,7 +408,10 @@ TEST_F(Touchscreenctl, ShowNamesEverySettingWithItsRawValueAndSummary) {
               "  power-down    6      60\n"
               "\n"
               "calibration: X 40 left, 512 centre, 983 right; Y 40 top, 512 centre, 983 bottom\n"
-              "  direction     0      normal\n");
+              "  direction     0      normal\n"
+              "\n"
+              "monitor: none kept\n"
+              "mapping: unknown, no desktop: no desktop to reach from here\n");
 }
 
 TEST_F(Touchscreenctl, BeepSendsTheToneTest) {

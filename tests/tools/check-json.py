@@ -65,8 +65,11 @@ def check(label, ok, detail=""):
 
 def run(label, scenario, arguments, status, kind):
     env = dict(os.environ, TOUCHSCREEN_HID="sim", TOUCHSCREEN_SIM=os.path.join(work, scenario))
-    for name in ("TOUCHSCREEN_SIM_STATE", "TOUCHSCREEN_SIM_LOG", "TOUCHSCREEN_SIM_CONTROL"):
+    for name in ("TOUCHSCREEN_SIM_STATE", "TOUCHSCREEN_SIM_LOG", "TOUCHSCREEN_SIM_CONTROL",
+                 "DISPLAY", "WAYLAND_DISPLAY"):
         env.pop(name, None)
+    # The kept monitors are the user's: a store of the run's own.
+    env["TOUCHSCREEN_USER_REGISTRY"] = os.path.join(work, "user.reg")
     done = subprocess.run([program] + arguments, env=env, capture_output=True, text=True)
     if done.returncode != status:
         check(label, False, f"status {done.returncode}, expected {status}: {done.stderr}")
@@ -98,6 +101,7 @@ run("failure: no controller there", "main", ["show", "-d", "9-9", "--json"], 3, 
 run("failure: a mistake", "main", ["set", "-d", "1-1", "--json", "tone=1"], 2, "failure")
 run("failure: permission", "main", ["show", "-d", "2-1", "--json"], 1, "failure")
 run("failure: a bad option", "main", ["show", "--json", "--frobnicate"], 2, "failure")
+run("failure: no desktop", "main", ["monitors", "--json"], 1, "failure")
 
 # The schema is strict enough to refuse drift: a number as a string, a key
 # in another style, a section missing, an unknown member.
@@ -109,6 +113,9 @@ drifts.append(("camelCase", d))
 d = copy.deepcopy(show); del d["sections"]["power_save"]; drifts.append(("a section missing", d))
 d = copy.deepcopy(show); d["extra"] = 1; drifts.append(("an unknown member", d))
 d = copy.deepcopy(show); d["schema"] = 2; drifts.append(("another schema", d))
+d = copy.deepcopy(show); del d["mapping"]; drifts.append(("the mapping missing", d))
+d = copy.deepcopy(show); d["monitor"] = "DUMMY1"; drifts.append(("a monitor as a bare name", d))
+d = copy.deepcopy(show); d["mapping"] = {"devices": None}; drifts.append(("no devices, no why", d))
 for label, document in drifts:
     check(f"the schema refuses {label}", not validator.is_valid(document), "it was taken")
 

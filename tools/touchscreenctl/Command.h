@@ -3,11 +3,15 @@
 #include <chrono>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/backends/DesktopBackend.h"
 #include "platform/hid/HidBus.h"
+#include "platform/notify/ArrivalWatch.h"
+#include "platform/registry/Registry.h"
 
 namespace touchscreenctl {
 
@@ -64,12 +68,28 @@ struct Clock {
     std::function<void(std::chrono::milliseconds)> Sleep;
 };
 
+// What a run reaches besides the bus: main passes the session's, tests their
+// own. Without OpenDesktop the commands that need a desktop say there is none.
+struct Session {
+    std::function<std::unique_ptr<platform::desktop::Desktop>(std::string& error)> OpenDesktop;
+    std::function<std::unique_ptr<platform::notify::ArrivalWatch>(platform::hid::HidBus& bus,
+                                                                  std::string& error)>
+        WatchArrivals;
+    // The user's store, where each controller's monitor is kept.
+    platform::registry::RegistryLocations Registry =
+        platform::registry::RegistryLocations::FromEnvironment();
+    // keep-mapped's lock: its folder, and the display that names it.
+    std::string LockFolder;
+    std::string DisplayName;
+};
+
 // What a command works with.
 struct Context {
     platform::hid::HidBus& Bus;
     std::ostream& Out;
     std::ostream& Err;
     const Clock& Time;
+    const Session& Reach;
 };
 
 // One command: its options, its help, and what it does. The caller prints a
@@ -101,6 +121,9 @@ const Command& SetCommand();
 const Command& ExportCommand();
 const Command& ImportCommand();
 const Command& BeepCommand();
+const Command& MonitorsCommand();
+const Command& MapCommand();
+const Command& KeepMappedCommand();
 const Command& HelpCommand();
 
 // Every command, in the order the overview lists them.

@@ -151,7 +151,7 @@ int Report(const Failure& f, std::ostream& out, std::ostream& err, bool json) {
 }
 
 int RunCommand(const std::vector<std::string>& arguments, platform::hid::HidBus& bus,
-               std::ostream& out, std::ostream& err, const Clock& time) {
+               std::ostream& out, std::ostream& err, const Clock& time, const Session& session) {
     if (arguments.empty()) {
         return Report(Usage("", "no command given"), out, err, false);
     }
@@ -181,7 +181,7 @@ int RunCommand(const std::vector<std::string>& arguments, platform::hid::HidBus&
     if (Failure f = command->Check(a)) {
         return Report(f, out, err, json);
     }
-    Context context{bus, out, err, time};
+    Context context{bus, out, err, time, session};
     return Report(command->Run(a, context), out, err, json);
 }
 
@@ -189,8 +189,8 @@ int RunCommand(const std::vector<std::string>& arguments, platform::hid::HidBus&
 
 const std::vector<const Command*>& CommandTable() {
     static const std::vector<const Command*> table = {
-        &ListCommand(),   &ShowCommand(), &SetCommand(),  &ExportCommand(),
-        &ImportCommand(), &BeepCommand(), &HelpCommand(),
+        &ListCommand(), &ShowCommand(),     &SetCommand(), &ExportCommand(),     &ImportCommand(),
+        &BeepCommand(), &MonitorsCommand(), &MapCommand(), &KeepMappedCommand(), &HelpCommand(),
     };
     return table;
 }
@@ -221,7 +221,7 @@ std::string HelpText(const std::string& name) {
             "Commands:\n";
         for (const Command* command : CommandTable()) {
             std::string padded = command->Name;
-            padded.resize(10, ' ');
+            padded.resize(13, ' ');
             text += "  " + padded + command->Summary + "\n";
         }
         return text +
@@ -266,11 +266,16 @@ int Run(const std::vector<std::string>& arguments, platform::hid::HidBus& bus, s
 
 int Run(const std::vector<std::string>& arguments, platform::hid::HidBus& bus, std::ostream& out,
         std::ostream& err, const Clock& time) {
+    return Run(arguments, bus, out, err, time, Session{});
+}
+
+int Run(const std::vector<std::string>& arguments, platform::hid::HidBus& bus, std::ostream& out,
+        std::ostream& err, const Clock& time, const Session& session) {
     Clock clock = time;
     if (!clock.Sleep) {
         clock.Sleep = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
     }
-    const int status = RunCommand(arguments, bus, out, err, clock);
+    const int status = RunCommand(arguments, bus, out, err, clock, session);
     // A script that redirects the output must not take a full disk for success.
     errno = 0;
     out.flush();

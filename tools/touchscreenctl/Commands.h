@@ -16,5 +16,8 @@ int Run(const std::vector<std::string>& arguments, platform::hid::HidBus& bus, s
 // The same with the clock --wait goes by.
 int Run(const std::vector<std::string>& arguments, platform::hid::HidBus& bus, std::ostream& out,
         std::ostream& err, const Clock& time);
+// The same with the desktop, the arrivals and the store it reaches.
+int Run(const std::vector<std::string>& arguments, platform::hid::HidBus& bus, std::ostream& out,
+        std::ostream& err, const Clock& time, const Session& session);
 
 }  // namespace touchscreenctl

@@ -1,12 +1,16 @@
 // touchscreenctl: the controllers' settings from the command line, on the
-// same link layer as the control panel. No display and no installation
-// record are needed; the backend follows TOUCHSCREEN_HID as in the programs.
+// same link layer as the control panel. No installation record is needed,
+// and a display only for the commands about monitors; the backend follows
+// TOUCHSCREEN_HID as in the programs.
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "platform/backends/ArrivalBackend.h"
+#include "platform/backends/DesktopBackend.h"
 #include "platform/backends/HidBackend.h"
 #include "platform/hid/HidBus.h"
 #include "tools/touchscreenctl/Commands.h"
@@ -22,5 +26,11 @@ int main(int argc, char** argv) {
         std::cerr << "touchscreenctl: " << error << "\n";
         return 1;
     }
-    return touchscreenctl::Run(arguments, *bus, std::cout, std::cerr);
+    touchscreenctl::Session session;
+    session.OpenDesktop = platform::desktop::OpenDesktopFromEnvironment;
+    session.WatchArrivals = platform::notify::CreateArrivalWatch;
+    const char* display = std::getenv("DISPLAY");
+    session.DisplayName = display != nullptr ? display : "";
+    return touchscreenctl::Run(arguments, *bus, std::cout, std::cerr, touchscreenctl::Clock{},
+                               session);
 }
