@@ -29,6 +29,12 @@ std::string TwiceNote(const MappedDevice& device, const Matrix& calibration) {
            "controller";
 }
 
+// The turn since the calibration, in quarter turns counter-clockwise.
+Rotation TurnSince(Rotation calibrated, Rotation now) {
+    const int quarters = (static_cast<int>(now) - static_cast<int>(calibrated) + 4) % 4;
+    return static_cast<Rotation>(quarters);
+}
+
 }  // namespace
 
 MappingOutcome MapController(const ControllerDevice& controller, PanelMonitors& kept,
@@ -56,7 +62,12 @@ MappingOutcome MapController(const ControllerDevice& controller, PanelMonitors& 
                                 Described(*identity) +
                                 ", is not on the desktop: the panel covers the whole desktop");
     }
-    if (!mapper.Map(controller, target, *layout)) {
+    std::optional<Monitor> turned;
+    if (target != nullptr) {
+        turned = *target;
+        turned->Turn = TurnSince(kept.CalibratedTurn(controller.Port), target->Turn);
+    }
+    if (!mapper.Map(controller, turned ? &*turned : nullptr, *layout)) {
         outcome.Notes.push_back(mapper.Error());
         return outcome;
     }

@@ -22,7 +22,8 @@ struct MappingOutcome {
 
 // Maps the controller's pointer onto its kept monitor, or onto the whole
 // desktop where it has none here. On a desk of one monitor that is the
-// identity, as before any monitor was kept.
+// identity, as before any monitor was kept. A monitor turned since the panel
+// was calibrated is mapped with that turn only.
 MappingOutcome MapController(const platform::desktop::ControllerDevice& controller,
                              PanelMonitors& kept, platform::desktop::MonitorSource& monitors,
                              platform::desktop::PanelMapper& mapper);

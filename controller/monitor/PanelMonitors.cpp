@@ -88,4 +88,21 @@ bool PanelMonitors::Clear(const std::string& port) {
     return key.Handle() != 0 && common::WriteRegString(registry_, key.Handle(), "Connector", "");
 }
 
+platform::desktop::Rotation PanelMonitors::CalibratedTurn(const std::string& port) {
+    const Key key(registry_, port);
+    std::int32_t quarters = 0;
+    if (key.Handle() == 0 ||
+        !common::ReadRegDword(registry_, key.Handle(), "CalibratedTurn", quarters) ||
+        quarters < 0 || quarters > 3) {
+        return platform::desktop::Rotation::Normal;
+    }
+    return static_cast<platform::desktop::Rotation>(quarters);
+}
+
+bool PanelMonitors::KeepCalibratedTurn(const std::string& port, platform::desktop::Rotation turn) {
+    const Key key(registry_, port);
+    return key.Handle() != 0 && common::WriteRegDword(registry_, key.Handle(), "CalibratedTurn",
+                                                      static_cast<std::int32_t>(turn));
+}
+
 }  // namespace controller::monitor

@@ -19,6 +19,12 @@ public:
     bool Write(const std::string& port, const platform::desktop::MonitorIdentity& monitor);
     bool Clear(const std::string& port);
 
+    // How the monitor was turned when the panel was last calibrated: the
+    // controller reports in that frame, so only a turn since then is the
+    // mapping's to undo. Normal when never kept.
+    platform::desktop::Rotation CalibratedTurn(const std::string& port);
+    bool KeepCalibratedTurn(const std::string& port, platform::desktop::Rotation turn);
+
 private:
     platform::registry::Registry& registry_;
 };

@@ -26,6 +26,8 @@ struct FakeDesktopState {
     // Each Map call's monitor: its connector, or "" for the whole desktop.
     std::vector<std::string> MappedOnto;
     std::vector<std::string> MappedPorts;
+    // The turn each Map call's monitor was handed with.
+    std::vector<platform::desktop::Rotation> MappedTurns;
 };
 
 class FakeMonitorSource : public platform::desktop::MonitorSource {
@@ -55,6 +57,9 @@ public:
         const std::lock_guard<std::mutex> hold(state_.Guard);
         state_.MappedOnto.push_back(monitor != nullptr ? monitor->Connector : "");
         state_.MappedPorts.push_back(controller.Port);
+        if (monitor != nullptr) {
+            state_.MappedTurns.push_back(monitor->Turn);
+        }
         return !state_.RefuseMap;
     }
     std::string Error() const override { return state_.MapError; }

@@ -159,3 +159,37 @@ TEST_F(KeepMappedTest, ADesktopCalibrationOnTheDeviceIsToldWithWhatToRemove) {
 }
 
 }  // namespace
+
+namespace {
+
+// The controller reports in the frame its calibration saw; only a turn of
+// the monitor since then is the mapping's to undo.
+TEST_F(KeepMappedTest, OnlyATurnSinceTheCalibrationIsMapped) {
+    struct Turns {
+        std::optional<Rotation> Calibrated;  // nothing: never kept
+        Rotation Now;
+        Rotation Mapped;
+    };
+    const Turns cases[] = {
+        {std::nullopt, Rotation::Left, Rotation::Left},
+        {Rotation::Left, Rotation::Left, Rotation::Normal},
+        {Rotation::Left, Rotation::Normal, Rotation::Right},
+        {Rotation::Right, Rotation::Left, Rotation::Inverted},
+        {Rotation::Inverted, Rotation::Right, Rotation::Left},
+    };
+    ASSERT_TRUE(kept_.Write("1-1", KeptSecond));
+    for (const Turns& c : cases) {
+        if (c.Calibrated) {
+            ASSERT_TRUE(kept_.KeepCalibratedTurn("1-1", *c.Calibrated));
+        }
+        desktop_.Layout = SideBySide();
+        desktop_.Layout->Monitors[1].Turn = c.Now;
+        desktop_.MappedTurns.clear();
+        EXPECT_EQ(Map().Connector, "DUMMY1");
+        EXPECT_THAT(desktop_.MappedTurns, ElementsAre(c.Mapped))
+            << "calibrated " << (c.Calibrated ? static_cast<int>(*c.Calibrated) : -1) << ", now "
+            << static_cast<int>(c.Now);
+    }
+}
+
+}  // namespace
