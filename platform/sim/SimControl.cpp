@@ -91,6 +91,7 @@ bool SimControl::Apply(SimBus& bus, const std::string& line) {
         return false;
     }
     SimDevice device;
+    device.Firmware->SetTransferTime(SimController::DefaultTransferTime);
     device.Port = port;
     device.Interface = interface;
     std::string product;

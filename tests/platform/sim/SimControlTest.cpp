@@ -17,6 +17,8 @@ TEST(SimControlTest, CommandLines) {
     EXPECT_TRUE(SimControl::Apply(bus, "plug 1-3"));
     ASSERT_NE(bus.Find("1-3", 0), nullptr);
     EXPECT_EQ(bus.Find("1-3", 0)->ProductString, "Touch Controller");
+    // As slow as the scenario's controllers: a calibration on it polls at a real rate.
+    EXPECT_EQ(bus.Find("1-3", 0)->Firmware->TransferTime(), SimController::DefaultTransferTime);
 
     EXPECT_TRUE(SimControl::Apply(bus, "plug 1-4 2 Kiosk Panel B"));
     ASSERT_NE(bus.Find("1-4", 2), nullptr);
