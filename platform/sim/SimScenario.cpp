@@ -239,55 +239,6 @@ bool ApplyDeviceKey(DeviceBeingRead& d, const std::string& key, const std::strin
         d.Monitor = value;
         return true;
     }
-    if (key == "offset") {
-        const std::vector<std::string> w = Words(value);
-        PanelFlaws& f = d.Flaws;
-        if (w.size() != 2 || !ParseInRange(w[0], -RawMax, RawMax, f.OffsetX) ||
-            !ParseInRange(w[1], -RawMax, RawMax, f.OffsetY)) {
-            why = "DX DY, raw units from -1023 to 1023";
-            return false;
-        }
-        return true;
-    }
-    if (key == "tilt") {
-        double degrees = 0;
-        if (!ParseDecimal(value, degrees) || !(degrees >= -45 && degrees <= 45)) {
-            why = "degrees from -45 to 45";
-            return false;
-        }
-        d.Flaws.TiltDegrees = degrees;
-        return true;
-    }
-    if (key == "edge-compression") {
-        if (!ParseInRange(value, 0, RawMax / 2, d.Flaws.EdgeBand)) {
-            why = "the width of the band in raw units, from 0 to 511";
-            return false;
-        }
-        return true;
-    }
-    if (key == "noise") {
-        const std::vector<std::string> w = Words(value);
-        PanelFlaws& f = d.Flaws;
-        if (w.empty() || w.size() > 2 || !ParseInRange(w[0], 0, 100, f.NoiseAmplitude) ||
-            (w.size() == 2 && !ParseNumber(w[1], 10, f.NoiseSeed))) {
-            why = "raw units from 0 to 100 [seed]";
-            return false;
-        }
-        return true;
-    }
-    if (key == "lift-bounce") {
-        const std::vector<std::string> w = Words(value);
-        int after = 0;
-        int length = 0;
-        if (w.size() != 2 || !ParseInRange(w[0], 1, 1000, after) ||
-            !ParseInRange(w[1], 1, 1000, length)) {
-            why = "AFTER LENGTH, milliseconds from 1 to 1000";
-            return false;
-        }
-        d.Flaws.BounceAfter = std::chrono::milliseconds(after);
-        d.Flaws.BounceLength = std::chrono::milliseconds(length);
-        return true;
-    }
     if (key == "fault-open")
         return errno_value(d.Device.Faults.OpenError);
     if (key == "fault-open-write")
@@ -307,11 +258,63 @@ bool ApplyDeviceKey(DeviceBeingRead& d, const std::string& key, const std::strin
         d.Device.Faults.ShortGet = bytes;
         return true;
     }
-    why = "a known key";
-    return false;
+    return ApplyPanelFlaw(d.Flaws, key, value, why);
 }
 
 }  // namespace
+
+bool ApplyPanelFlaw(PanelFlaws& flaws, const std::string& key, const std::string& value,
+                    std::string& why) {
+    if (key == "offset") {
+        const std::vector<std::string> w = Words(value);
+        if (w.size() != 2 || !ParseInRange(w[0], -RawMax, RawMax, flaws.OffsetX) ||
+            !ParseInRange(w[1], -RawMax, RawMax, flaws.OffsetY)) {
+            why = "DX DY, raw units from -1023 to 1023";
+            return false;
+        }
+        return true;
+    }
+    if (key == "tilt") {
+        double degrees = 0;
+        if (!ParseDecimal(value, degrees) || !(degrees >= -45 && degrees <= 45)) {
+            why = "degrees from -45 to 45";
+            return false;
+        }
+        flaws.TiltDegrees = degrees;
+        return true;
+    }
+    if (key == "edge-compression") {
+        if (!ParseInRange(value, 0, RawMax / 2, flaws.EdgeBand)) {
+            why = "the width of the band in raw units, from 0 to 511";
+            return false;
+        }
+        return true;
+    }
+    if (key == "noise") {
+        const std::vector<std::string> w = Words(value);
+        if (w.empty() || w.size() > 2 || !ParseInRange(w[0], 0, 100, flaws.NoiseAmplitude) ||
+            (w.size() == 2 && !ParseNumber(w[1], 10, flaws.NoiseSeed))) {
+            why = "raw units from 0 to 100 [seed]";
+            return false;
+        }
+        return true;
+    }
+    if (key == "lift-bounce") {
+        const std::vector<std::string> w = Words(value);
+        int after = 0;
+        int length = 0;
+        if (w.size() != 2 || !ParseInRange(w[0], 1, 1000, after) ||
+            !ParseInRange(w[1], 1, 1000, length)) {
+            why = "AFTER LENGTH, milliseconds from 1 to 1000";
+            return false;
+        }
+        flaws.BounceAfter = std::chrono::milliseconds(after);
+        flaws.BounceLength = std::chrono::milliseconds(length);
+        return true;
+    }
+    why = "a known key";
+    return false;
+}
 
 bool ParseSimScenario(const std::string& text, SimScenario& scenario, std::string& error) {
     SimScenario result;
