@@ -162,8 +162,8 @@ std::vector<std::pair<std::chrono::milliseconds, Reading>> AfterLiftOff(
 }
 
 TEST(PanelFlawsTest, ALiftOffBouncesOnceWhereTheFingerLeft) {
-    Panel bouncing("lift-bounce = 20 30\n");
-    const auto changes = AfterLiftOff(bouncing, std::chrono::milliseconds(200));
+    Panel bouncing("lift-bounce = 20 60\n");
+    const auto changes = AfterLiftOff(bouncing, std::chrono::milliseconds(300));
     ASSERT_EQ(changes.size(), 3u) << "expected up, a false touch, up";
     const Reading& lifted = changes[0].second;
     const Reading& again = changes[1].second;
@@ -172,8 +172,9 @@ TEST(PanelFlawsTest, ALiftOffBouncesOnceWhereTheFingerLeft) {
     EXPECT_EQ(again.X, lifted.X);
     EXPECT_EQ(again.Y, lifted.Y);
     EXPECT_NE(again.Counter, lifted.Counter) << "the false touch is a sample of its own";
+    // Seen no earlier than it happens; a busy machine may see it later.
     EXPECT_GE(changes[1].first, std::chrono::milliseconds(20));
-    EXPECT_GE(changes[2].first - changes[1].first, std::chrono::milliseconds(25));
+    EXPECT_GE(changes[2].first, std::chrono::milliseconds(80));
     EXPECT_FALSE(changes[2].second.Down);
 
     Panel clean("");
