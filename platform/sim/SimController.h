@@ -110,8 +110,9 @@ public:
 
     // What a feature-report exchange takes on the wire: a full-speed USB
     // control transfer, about DefaultTransferTime, during which the caller's
-    // thread sleeps. A controller made here answers at once; the buses the
-    // programs see give theirs DefaultTransferTime unless the scenario says.
+    // thread sleeps. One built in code answers at once, so tests that poll in
+    // tight loops stay fast; the controllers of a scenario and those simctl
+    // plugs in take DefaultTransferTime unless the scenario says otherwise.
     static constexpr std::chrono::microseconds DefaultTransferTime{1000};
     void SetTransferTime(std::chrono::microseconds time) { transferTime_ = time; }
     std::chrono::microseconds TransferTime() const { return transferTime_; }
