@@ -6,9 +6,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "ctlpanel/calibration/ScreenGeometry.h"
@@ -112,7 +115,15 @@ protected:
         const std::string json = dir.File("check.json");
         std::filesystem::remove(json);
         Environment env = Env();
+        // Its standard output to a file: the started program inherits it.
+        std::fflush(stdout);
+        const int saved = dup(STDOUT_FILENO);
+        const int out = open(dir.File("check.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, STDOUT_FILENO);
         const pid_t program = Start(env, Program::Ctlpanel, {"--check", "--json", json});
+        dup2(saved, STDOUT_FILENO);
+        close(out);
+        close(saved);
         std::optional<XClient::Window> screen = WaitForOnly(x, Screen, 20s);
         if (!screen) {
             return outcome;
@@ -181,6 +192,30 @@ TEST_P(AccuracyCheckSessionTest, AfterACalibrationACleanPanelPassesAndAShiftedOn
     EXPECT_EQ(targets[0].toObject()["place"].toString(), "top-left");
     EXPECT_EQ(targets[8].toObject()["place"].toString(), "centre");
     EXPECT_EQ(clean.json["advice"].toString(), "none");
+
+    // The panel shifts by 30 and -20 raw units after its calibration: on
+    // 640 x 480 that is 30 x 639 / 1023 = 18.7 pixels right and
+    // 20 x 479 / 1023 = 9.4 up, which the controller's readings show and the
+    // pointer, which is the finger here, does not.
+    Scenario("offset = 30 -20\n");
+    const Outcome shifted = Check(x);
+    SCOPED_TRACE(shifted.text);
+    EXPECT_EQ(shifted.status, 1);
+    EXPECT_FALSE(shifted.json["pass"].toBool());
+    EXPECT_EQ(shifted.json["advice"].toString(), "calibrate");
+    const double dx = 30.0 * (Screen.width - 1) / 1023, dy = -20.0 * (Screen.height - 1) / 1023;
+    const QJsonObject moved = shifted.json["controller"].toObject();
+    EXPECT_NEAR(moved["shift_x_px"].toDouble(), dx, 1.0);
+    EXPECT_NEAR(moved["shift_y_px"].toDouble(), dy, 1.0);
+    EXPECT_NEAR(moved["mean_px"].toDouble(), std::hypot(dx, dy), 1.0);
+    EXPECT_LT(shifted.json["pointer"].toObject()["max_px"].toDouble(), 1.0);
+    for (const QJsonValue target : shifted.json["targets"].toArray()) {
+        const QJsonObject miss = target.toObject()["controller"].toObject();
+        EXPECT_NEAR(miss["dx_px"].toDouble(), dx, 2.0) << target.toObject()["place"].toString().toStdString();
+        EXPECT_NEAR(miss["dy_px"].toDouble(), dy, 2.0) << target.toObject()["place"].toString().toStdString();
+    }
+    EXPECT_NE(ReadText(dir.File("check.out")).find("calibrate the panel again"), std::string::npos)
+        << ReadText(dir.File("check.out"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, AccuracyCheckSessionTest, BothSessions, SessionParamName);
