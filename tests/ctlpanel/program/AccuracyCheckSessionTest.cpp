@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "ctlpanel/calibration/ScreenGeometry.h"
@@ -159,7 +160,15 @@ protected:
         outcome.text = ReadText(json);
         outcome.json = QJsonDocument::fromJson(QByteArray::fromStdString(outcome.text)).object();
         EXPECT_FALSE(outcome.json.isEmpty()) << outcome.text;
+        ExpectFollowsTheSchema(json);
         return outcome;
+    }
+
+    static void ExpectFollowsTheSchema(const std::string& file) {
+        const char* check = std::getenv("CHECK_DOCUMENT");
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(std::system((std::string(check) + " '" + file + "'").c_str()), 0)
+            << ReadText(file);
     }
 };
 
@@ -216,6 +225,30 @@ TEST_P(AccuracyCheckSessionTest, AfterACalibrationACleanPanelPassesAndAShiftedOn
     }
     EXPECT_NE(ReadText(dir.File("check.out")).find("calibrate the panel again"), std::string::npos)
         << ReadText(dir.File("check.out"));
+}
+
+// Esc at the first target breaks the check: no result, a failure in the file.
+TEST_P(AccuracyCheckSessionTest, EscBreaksTheCheck) {
+    if (!HaveDesktop(*session)) {
+        return;
+    }
+    XClient x(Display());
+    ASSERT_TRUE(x.Connected());
+    const std::string json = dir.File("check.json");
+    const pid_t program = Start(Env(), Program::Ctlpanel, {"--check", "--json", json});
+    std::optional<XClient::Window> screen = WaitForOnly(x, Screen, 20s);
+    ASSERT_TRUE(screen);
+    const auto first = controller::check::CheckTargets(Screen.width, Screen.height)[0];
+    ASSERT_TRUE(XClient::WaitUntil([&] { return RedAt(x, *screen, first.X - 16, first.Y - 8); }));
+    XClient::WaitUntil([&] { return x.Focus(*screen); }, 5s);
+    ASSERT_TRUE(x.Type(Escape));
+    int status = 0;
+    ASSERT_TRUE(Ended(program, status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    const QJsonObject failure =
+        QJsonDocument::fromJson(QByteArray::fromStdString(ReadText(json))).object();
+    EXPECT_EQ(failure["error"].toObject()["message"].toString(), "the check was broken off");
+    ExpectFollowsTheSchema(json);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, AccuracyCheckSessionTest, BothSessions, SessionParamName);
