@@ -251,6 +251,40 @@ TEST_P(AccuracyCheckSessionTest, EscBreaksTheCheck) {
     ExpectFollowsTheSchema(json);
 }
 
+// The drawing test offers the check on its help line; Esc gives the test back.
+TEST_P(AccuracyCheckSessionTest, TheDrawingTestOpensTheCheckWithA) {
+    if (!HaveDesktop(*session)) {
+        return;
+    }
+    XClient x(Display());
+    ASSERT_TRUE(x.Connected());
+    Start(Env());
+    std::optional<XClient::Window> main = ValidateController(x);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(OpenDrawingTest(x, *main));
+    std::optional<XClient::Window> test = WaitForOnly(x, Screen);
+    ASSERT_TRUE(test);
+    EXPECT_EQ(test->title, "Test");
+    XClient::WaitUntil([&] { return x.Focus(*test); }, 5s);
+    ASSERT_TRUE(x.Type('a'));
+    std::optional<XClient::Window> check;
+    ASSERT_TRUE(XClient::WaitUntil([&] {
+        for (const XClient::Window& w : x.Shown()) {
+            if (w.title == "Accuracy Check" && w.width == Screen.width) {
+                check = w;
+            }
+        }
+        return check.has_value();
+    })) << Describe(x.Shown());
+    const auto first = controller::check::CheckTargets(Screen.width, Screen.height)[0];
+    EXPECT_TRUE(XClient::WaitUntil([&] { return RedAt(x, *check, first.X - 16, first.Y - 8); }));
+    XClient::WaitUntil([&] { return x.Focus(*check); }, 5s);
+    ASSERT_TRUE(x.Type(Escape));
+    test = WaitForOnly(x, Screen);
+    ASSERT_TRUE(test);
+    EXPECT_EQ(test->title, "Test");
+}
+
 INSTANTIATE_TEST_SUITE_P(Sessions, AccuracyCheckSessionTest, BothSessions, SessionParamName);
 
 }  // namespace
