@@ -2,22 +2,22 @@
 // pointer standing in for the finger: a calibration first, then
 // `ctlpanel --check` on the same panel, clean and shifted since.
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
-#include "ctlpanel/calibration/ScreenGeometry.h"
 #include "ProgramFixture.h"
 #include "controller/check/CheckTargets.h"
+#include "ctlpanel/calibration/ScreenGeometry.h"
 
 namespace program_test {
 namespace {
@@ -139,7 +139,8 @@ protected:
         // The verdict's line, green or red, a tenth of the screen in from the
         // top left; the result stays on the screen until Enter.
         const auto verdictShown = [&] {
-            for (std::uint32_t p : x.Grab(*screen, Screen.width / 10, Screen.height / 10, 200, 16)) {
+            for (std::uint32_t p :
+                 x.Grab(*screen, Screen.width / 10, Screen.height / 10, 200, 16)) {
                 if (Red(p) || Green(p)) {
                     return true;
                 }
@@ -172,7 +173,8 @@ protected:
     }
 };
 
-TEST_P(AccuracyCheckSessionTest, AfterACalibrationACleanPanelPassesAndAShiftedOneIsToldToCalibrate) {
+TEST_P(AccuracyCheckSessionTest,
+       AfterACalibrationACleanPanelPassesAndAShiftedOneIsToldToCalibrate) {
     if (!HaveDesktop(*session)) {
         return;
     }
@@ -220,8 +222,10 @@ TEST_P(AccuracyCheckSessionTest, AfterACalibrationACleanPanelPassesAndAShiftedOn
     EXPECT_LT(shifted.json["pointer"].toObject()["max_px"].toDouble(), 1.0);
     for (const QJsonValue target : shifted.json["targets"].toArray()) {
         const QJsonObject miss = target.toObject()["controller"].toObject();
-        EXPECT_NEAR(miss["dx_px"].toDouble(), dx, 2.0) << target.toObject()["place"].toString().toStdString();
-        EXPECT_NEAR(miss["dy_px"].toDouble(), dy, 2.0) << target.toObject()["place"].toString().toStdString();
+        EXPECT_NEAR(miss["dx_px"].toDouble(), dx, 2.0)
+            << target.toObject()["place"].toString().toStdString();
+        EXPECT_NEAR(miss["dy_px"].toDouble(), dy, 2.0)
+            << target.toObject()["place"].toString().toStdString();
     }
     EXPECT_NE(ReadText(dir.File("check.out")).find("calibrate the panel again"), std::string::npos)
         << ReadText(dir.File("check.out"));
