@@ -123,15 +123,20 @@ void frmCheck::TargetDone() {
     ++current_;
     step_ = Step::Touch;
     if (current_ == targets_.size()) {
-        step_ = Step::Done;
-        poll_->stop();
-        result_ = Evaluate(touches_, monitor_, mark_);
-        cmdClose->adjustSize();
-        cmdClose->resize(cmdClose->width() + 40, cmdClose->height() + 8);
-        cmdClose->move((width() - cmdClose->width()) / 2, height() * 3 / 4);
-        cmdClose->show();
-        cmdClose->setFocus();
+        ShowResult(Evaluate(touches_, monitor_, mark_));
     }
+    update();
+}
+
+void frmCheck::ShowResult(CheckResult result) {
+    step_ = Step::Done;
+    poll_->stop();
+    result_ = std::move(result);
+    cmdClose->adjustSize();
+    cmdClose->resize(cmdClose->width() + 40, cmdClose->height() + 8);
+    cmdClose->move((width() - cmdClose->width()) / 2, height() * 3 / 4);
+    cmdClose->show();
+    cmdClose->setFocus();
     update();
 }
 

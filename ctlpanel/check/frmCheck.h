@@ -32,6 +32,8 @@ public:
     std::function<void(const std::optional<controller::check::CheckResult>&)> Finished;
 
     const std::optional<controller::check::CheckResult>& Result() const { return result_; }
+    // The round is over: the result on the screen, until Close.
+    void ShowResult(controller::check::CheckResult result);
 
     // Between two reads of the controller. A panel samples every few
     // milliseconds; reading faster only spins.
