@@ -255,6 +255,43 @@ TEST_P(AccuracyCheckSessionTest, EscBreaksTheCheck) {
     ExpectFollowsTheSchema(json);
 }
 
+// -d naming no controller: no window, a failure; several controllers and no
+// -d: the device dialog first, then the check on the one chosen.
+TEST_P(AccuracyCheckSessionTest, TheControllerIsNamedOrChosenInTheDeviceDialog) {
+    if (!HaveDesktop(*session)) {
+        return;
+    }
+    XClient x(Display());
+    ASSERT_TRUE(x.Connected());
+    const std::string json = dir.File("check.json");
+    pid_t program = Start(Env(), Program::Ctlpanel, {"--check", "-d", "9", "--json", json});
+    int status = 0;
+    ASSERT_TRUE(Ended(program, status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(ReadText(json)))
+                  .object()["error"]
+                  .toObject()["message"]
+                  .toString(),
+              "no touch-screen controller at 9");
+    ExpectFollowsTheSchema(json);
+    EXPECT_TRUE(x.Shown().empty()) << Describe(x.Shown());
+
+    Scenario("[controller]\nport = 1-2\n");
+    program = Start(Env(), Program::Ctlpanel, {"--check"});
+    std::optional<XClient::Window> dialog = WaitForOnly(x, DeviceDialog, 20s);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(x.Focus(*dialog));
+    ASSERT_TRUE(ChooseFirstController(x, *dialog));
+    ASSERT_TRUE(x.Type('o', {Alt}));
+    std::optional<XClient::Window> check = WaitForOnly(x, Screen);
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->title, "Accuracy Check");
+    XClient::WaitUntil([&] { return x.Focus(*check); }, 5s);
+    ASSERT_TRUE(x.Type(Escape));
+    ASSERT_TRUE(Ended(program, status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+}
+
 // The drawing test offers the check on its help line; Esc gives the test back.
 TEST_P(AccuracyCheckSessionTest, TheDrawingTestOpensTheCheckWithA) {
     if (!HaveDesktop(*session)) {
