@@ -26,6 +26,7 @@ set(layers
     "controller/settings=31"
     "controller/calibration=31"
     "controller/monitor=31"
+    "controller/check=32"
     # windows
     "common/windows=40"
     "ctlpanel/context=50"
@@ -33,6 +34,7 @@ set(layers
     "ctlpanel/dialogs=51"
     "ctlpanel/calibration=51"
     "ctlpanel/touchtest=51"
+    "ctlpanel/check=51"
     "autoapply=51"
     "ctlpanel/shell=52"
     # programs

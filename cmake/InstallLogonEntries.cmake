@@ -1,6 +1,6 @@
 # Install time: the XDG autostart entry that runs autoapply at logon, in
-# <sysconfdir>/xdg/autostart, and the desktop entries of the control panel and
-# of the double-click editor in <datadir>/applications, all naming the
+# <sysconfdir>/xdg/autostart, and the desktop entries of the control panel, of
+# its accuracy check and of the double-click editor in <datadir>/applications, all naming the
 # programs by their installed paths under the prefix in use now.
 
 set(prefix "${CMAKE_INSTALL_PREFIX}")
@@ -22,7 +22,8 @@ endif()
 
 foreach(entry IN ITEMS "${sysconf_dir}/xdg/autostart/touchscreen-autoapply.desktop"
                        "${applications}/touchscreen-doubleclick.desktop"
-                       "${applications}/touchscreen-ctlpanel.desktop")
+                       "${applications}/touchscreen-ctlpanel.desktop"
+                       "${applications}/touchscreen-check.desktop")
     get_filename_component(name "${entry}" NAME)
     message(STATUS "Installing: $ENV{DESTDIR}${entry}")
     configure_file("${TOUCHSCREEN_PACKAGING}/${name}.in" "$ENV{DESTDIR}${entry}" @ONLY)

@@ -1,5 +1,6 @@
-// ctlpanel: the touch-screen controller's control panel. It takes no arguments;
-// the backends follow the environment (see the README).
+// ctlpanel: the touch-screen controller's control panel; `ctlpanel --check`
+// runs the accuracy check alone. The backends follow the environment (see
+// the README).
 
 #include <QApplication>
 #include <QImageReader>
@@ -8,13 +9,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "common/core/MessageBoxes.h"
 #include "common/windows/DoubleClickInterval.h"
 #include "common/windows/QtBoxAnswerer.h"
 #include "common/windows/WindowFrame.h"
 #include "ctlpanel/context/ControlPanel.h"
+#include "ctlpanel/shell/CheckCommandLine.h"
+#include "ctlpanel/shell/CheckProgram.h"
 #include "ctlpanel/shell/DemoPointerTouch.h"
 #include "ctlpanel/shell/frmMain.h"
 #include "platform/backends/HidBackend.h"
@@ -48,6 +53,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) {
+        arguments.push_back(argument.toStdString());
+    }
+    const ctlpanel::shell::CommandLine line = ctlpanel::shell::ParseCommandLine(arguments);
+    if (!line.Mistake.empty()) {
+        std::fprintf(stderr, "ctlpanel: %s\n%s", line.Mistake.c_str(), ctlpanel::shell::CheckUsage);
+        return 2;
+    }
     // Past a file-size limit a write then fails like any other, and the file
     // it would have replaced stays, instead of the program being killed.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -90,6 +104,14 @@ int main(int argc, char** argv) {
 
     ctlpanel::ControlPanel panel(*bus, registry, common::MessageBoxesFromEnvironment(), *notifier,
                                  windows, instance.PreviousInstance());
+    if (line.Check) {
+        ctlpanel::shell::CheckProgram check(panel, *line.Check);
+        if (!check.Start()) {
+            return check.Status();
+        }
+        QApplication::exec();
+        return check.Status();
+    }
     ctlpanel::shell::frmMain main(panel);
     if (!main.Load()) {
         return panel.PreviousInstance ? 0 : 1;

@@ -16,6 +16,8 @@
 #include "controller/link/ControllerCommands.h"
 #include "controller/link/ControllerDiscovery.h"
 #include "ctlpanel/calibration/frmCalibration.h"
+#include "ctlpanel/check/CheckScreen.h"
+#include "ctlpanel/check/frmCheck.h"
 #include "ctlpanel/context/ControlPanel.h"
 #include "ctlpanel/devices/frmUsbDevice.h"
 #include "ctlpanel/dialogs/SettingsWindow.h"
@@ -165,6 +167,32 @@ ctlpanel::touchtest::frmTest& TouchTest(SceneRun& run) {
     return window;
 }
 
+// The accuracy check over an open controller, waiting for its first touch.
+ctlpanel::check::frmCheck& AccuracyCheck(SceneRun& run) {
+    PanelWorld& world = OpenedPanel(run);
+    auto& window = run.Keep(std::make_unique<ctlpanel::check::frmCheck>(
+        world.panel->Link, *ctlpanel::check::CheckScreen(), controller::check::PassMark{}));
+    window.show();
+    QApplication::processEvents();
+    return window;
+}
+
+// A round on a panel shifted after its calibration: every reading 12 pixels
+// right and 5 up, the pointer where the finger was.
+ctlpanel::check::frmCheck& AccuracyCheckFailed(SceneRun& run) {
+    auto& window = AccuracyCheck(run);
+    const platform::desktop::Monitor monitor =
+        ctlpanel::check::MonitorOfScreen(*ctlpanel::check::CheckScreen());
+    std::vector<controller::check::TargetTouch> touches;
+    for (const auto& t : controller::check::CheckTargets(monitor.Width, monitor.Height)) {
+        const double x = t.X, y = t.Y;
+        touches.push_back({t, {x + 12, y - 5}, {x, y}, {{x + 12, y - 5}, {x + 13, y - 5}}});
+    }
+    window.ShowResult(controller::check::Evaluate(touches, monitor, controller::check::PassMark{}));
+    QApplication::processEvents();
+    return window;
+}
+
 // The calibration window held still, in the state the operations draw.
 ctlpanel::calibration::frmCalibration& Calibration(
     SceneRun& run, std::int32_t mode,
@@ -285,6 +313,8 @@ std::vector<Scene> CtlpanelScenes() {
          }},
         {"touchtest-opened", [](SceneRun& r) -> QWidget& { return TouchTest(r); }},
         {"touchtest-drawing", [](SceneRun& r) -> QWidget& { return TouchTestWithDrawing(r); }},
+        {"check-waiting", [](SceneRun& r) -> QWidget& { return AccuracyCheck(r); }},
+        {"check-failed", [](SceneRun& r) -> QWidget& { return AccuracyCheckFailed(r); }},
         {"calibration-start-lift",
          [](SceneRun& r) -> QWidget& {
              return Calibration(r, 0, [](auto& w) {

@@ -2,6 +2,7 @@
 
 #include "common/core/CursorSteps.h"
 #include "controller/calibration/PanelDirection.h"
+#include "controller/calibration/SteadyTouch.h"
 #include "controller/link/ControllerCommands.h"
 #include "controller/link/ControllerDiscovery.h"
 
@@ -194,18 +195,17 @@ int CalibrationRun::CapturePoint(std::int16_t point, const std::string& name) {
     screen_.StartCountdown();
 
     int result = 1;
-    std::uint8_t lastCounter = 0;
+    SteadyTouch steady;
     bool accepted = false;
     while (!accepted) {
         // A restart: waiting for a touch again.
-        State.StableCount = 2;
-        std::int16_t lastX = 0;
-        std::int16_t lastY = 0;
+        steady.Restart();
+        State.StableCount = steady.StableCount();
         bool touched = false;
         bool restart = false;
         while (!restart && !accepted) {
             if (!TouchedNow()) {
-                lastCounter = link_.Status.SampleCounter;
+                steady.Lifted(link_.Status.SampleCounter);
                 if (!lost_) {
                     screen_.PumpEvents();
                 }
@@ -226,17 +226,8 @@ int CalibrationRun::CapturePoint(std::int16_t point, const std::string& name) {
                 screen_.PumpEvents();
             }
             const link::TouchStatus& s = link_.Status;
-            if (s.RawX == lastX && s.RawY == lastY) {
-                if (s.SampleCounter != lastCounter) {
-                    lastCounter = s.SampleCounter;
-                    --State.StableCount;
-                }
-                accepted = State.StableCount <= 0;
-            } else {
-                lastX = s.RawX;
-                lastY = s.RawY;
-                State.StableCount = 2;
-            }
+            accepted = steady.Touched(s.RawX, s.RawY, s.SampleCounter);
+            State.StableCount = steady.StableCount();
         }
     }
 

@@ -21,6 +21,16 @@ char Level(std::int16_t value) {
     return value < 512 ? '0' : '1';
 }
 
+// The reversal bits describe the axes after the exchange.
+void TurnReversedAxes(std::int16_t& x, std::int16_t& y, std::uint8_t direction) {
+    if ((direction & YReversed) != 0) {
+        y = static_cast<std::int16_t>(1023 - y);
+    }
+    if ((direction & XReversed) != 0) {
+        x = static_cast<std::int16_t>(1023 - x);
+    }
+}
+
 }  // namespace
 
 std::string DirectionCode(const Readings& r, std::int32_t mode) {
@@ -62,16 +72,16 @@ DirectionResult OrientReadings(Readings& r, std::int32_t mode) {
     result.Recognised = true;
     result.Direction = d;
     for (std::size_t i = first; i < first + 4; ++i) {
-        if ((d & YReversed) != 0) {
-            r.SampleY[i] = static_cast<std::int16_t>(1023 - r.SampleY[i]);
-        }
-    }
-    for (std::size_t i = first; i < first + 4; ++i) {
-        if ((d & XReversed) != 0) {
-            r.SampleX[i] = static_cast<std::int16_t>(1023 - r.SampleX[i]);
-        }
+        TurnReversedAxes(r.SampleX[i], r.SampleY[i], d);
     }
     return result;
+}
+
+void OrientReading(std::int16_t& x, std::int16_t& y, std::uint8_t direction) {
+    if ((direction & Exchanged) != 0) {
+        common::SwapValues(x, y);
+    }
+    TurnReversedAxes(x, y, direction);
 }
 
 std::string IncorrectDirectionText(const DirectionResult& result) {

@@ -28,6 +28,10 @@ struct DirectionResult {
 // screen orientation. Unrecognised readings are left exchanged.
 DirectionResult OrientReadings(Readings& readings, std::int32_t mode);
 
+// One raw reading turned into screen orientation by a CalDirection: X and Y
+// exchanged first when bit 2 says so, then the reversed axes turned round.
+void OrientReading(std::int16_t& x, std::int16_t& y, std::uint8_t direction);
+
 // The text of the box that refuses unrecognised readings.
 std::string IncorrectDirectionText(const DirectionResult& result);
 

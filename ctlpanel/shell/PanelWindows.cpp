@@ -1,10 +1,13 @@
 #include "ctlpanel/shell/PanelWindows.h"
 
+#include <QPointer>
+
 #include "ctlpanel/calibration/frmCalibration.h"
 #include "ctlpanel/context/ControlPanel.h"
 #include "ctlpanel/dialogs/frmFeedbackSound.h"
 #include "ctlpanel/dialogs/frmSleepTime.h"
 #include "ctlpanel/dialogs/frmVirtualButton.h"
+#include "ctlpanel/shell/AccuracyCheckWindow.h"
 #include "ctlpanel/touchtest/frmTest.h"
 
 namespace ctlpanel::shell {
@@ -20,8 +23,19 @@ QWidget* CreatePanelWindow(ControlPanel& panel, PanelWindow which) {
             return new dialogs::frmFeedbackSound(panel);
         case PanelWindow::SleepTime:
             return new dialogs::frmSleepTime(panel);
-        case PanelWindow::TouchTest:
-            return new touchtest::frmTest(panel.Link, panel.Common);
+        case PanelWindow::TouchTest: {
+            auto* test = new touchtest::frmTest(panel.Link, panel.Common);
+            const QPointer<touchtest::frmTest> back(test);
+            test->OfferAccuracyCheck([&panel, back] {
+                OpenAccuracyCheck(panel, controller::check::PassMark{}, [back](const auto&) {
+                    if (back) {
+                        back->raise();
+                        back->activateWindow();
+                    }
+                });
+            });
+            return test;
+        }
     }
     return nullptr;  // not reached: each button has its window
 }

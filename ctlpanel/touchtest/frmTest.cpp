@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -177,7 +178,19 @@ frmTest::frmTest(controller::link::ControllerLink& link, common::CommonContext& 
     setWindowState(Qt::WindowFullScreen);
 }
 
+void frmTest::OfferAccuracyCheck(std::function<void()> open) {
+    openCheck_ = std::move(open);
+    lblHelp->setText(QStringLiteral(" %1: accuracy check").arg(QLatin1Char(AccuracyCheckKey)));
+}
+
 bool frmTest::event(QEvent* e) {
+    if (e->type() == QEvent::KeyPress && openCheck_) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == AccuracyCheckKey && (key->modifiers() & ~Qt::KeypadModifier) == 0) {
+            openCheck_();
+            return true;
+        }
+    }
     const bool handled = QWidget::event(e);
     if (e->type() == QEvent::WindowActivate) {
         Activate();

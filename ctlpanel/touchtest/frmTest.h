@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "common/windows/CommonContext.h"
 #include "controller/link/ControllerLink.h"
@@ -29,6 +30,10 @@ public:
             QWidget* parent = nullptr);
 
     const TestState& State() const { return state_; }
+
+    // The key that opens the accuracy check from here, told on the help line.
+    static constexpr char AccuracyCheckKey = 'A';
+    void OfferAccuracyCheck(std::function<void()> open);
 
     QFrame* picHead = nullptr;
     QLabel* imgIcon = nullptr;
@@ -69,6 +74,7 @@ private:
     controller::link::ControllerLink& link_;
     common::CommonContext& context_;
     TestState state_;
+    std::function<void()> openCheck_;
 };
 
 }  // namespace ctlpanel::touchtest

@@ -16,6 +16,7 @@ namespace platform::sim {
 //                                                  those it kept at that port
 //   unplug <port> [interface]
 //   reset <port> [interface]                      the controller's settings as shipped
+//   flaw <port> [interface] <key> = <value>       a scenario's flaw key, from now on
 // Unknown lines are ignored, so a typo never stops the program.
 class SimControl {
 public:

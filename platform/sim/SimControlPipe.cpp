@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <sstream>
+#include <string_view>
+
+#include "platform/files/Trim.h"
+#include "platform/sim/SimScenario.h"
 
 namespace platform::sim {
 
@@ -87,10 +91,30 @@ bool SimControlPipe::Apply(SimBus& bus, const std::string& line) {
         device->Firmware->ResetToFactory();
         return true;
     }
+    if (verb == "flaw") {
+        const SimDevice* device = bus.Find(port, interface);
+        std::string setting;
+        std::getline(in >> std::ws, setting);
+        const std::size_t eq = setting.find('=');
+        if (device == nullptr || !device->Firmware || eq == std::string::npos) {
+            return false;
+        }
+        const std::string_view text(setting);
+        // A copy, so a mistake leaves the panel as it was.
+        PanelFlaws flaws = device->Firmware->Flaws();
+        std::string why;
+        if (!ApplyPanelFlaw(flaws, std::string(files::Trim(text.substr(0, eq))),
+                            std::string(files::Trim(text.substr(eq + 1))), why)) {
+            return false;
+        }
+        device->Firmware->SetFlaws(flaws);
+        return true;
+    }
     if (verb != "plug") {
         return false;
     }
     SimDevice device;
+    device.Firmware->SetTransferTime(SimController::DefaultTransferTime);
     device.Port = port;
     device.Interface = interface;
     std::string product;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "platform/sim/PanelWiring.h"
 
@@ -108,6 +109,7 @@ int SimController::GetFeature(std::uint8_t* buffer, std::size_t length, std::siz
         return EINVAL;
     }
     Record(ReceivedReport::Kind::Get, buffer, length);
+    Transfer();
     if (buffer[0] != 0) {
         return EPIPE;  // no such report: the device stalls the request
     }
@@ -130,11 +132,11 @@ int SimController::GetFeature(std::uint8_t* buffer, std::size_t length, std::siz
         return refusal_;
     }
     Configuration report = configuration_;
-    report[28] = static_cast<std::uint8_t>(current_.X & 0xff);
-    report[29] = static_cast<std::uint8_t>((current_.X >> 8) & 0xff);
-    report[30] = static_cast<std::uint8_t>(current_.Y & 0xff);
-    report[31] = static_cast<std::uint8_t>((current_.Y >> 8) & 0xff);
-    report[32] = current_.Down ? current_.DownByte : 0;
+    report[28] = static_cast<std::uint8_t>(reading_.X & 0xff);
+    report[29] = static_cast<std::uint8_t>((reading_.X >> 8) & 0xff);
+    report[30] = static_cast<std::uint8_t>(reading_.Y & 0xff);
+    report[31] = static_cast<std::uint8_t>((reading_.Y >> 8) & 0xff);
+    report[32] = current_.Down || bouncing_ ? current_.DownByte : 0;
     report[33] = sampleCounter_;
     answered = std::min(length, ReportLength);
     std::memcpy(buffer, report.data(), answered);
@@ -146,6 +148,7 @@ int SimController::SetFeature(const std::uint8_t* buffer, std::size_t length) {
         return EINVAL;
     }
     Record(ReceivedReport::Kind::Set, buffer, length);
+    Transfer();
     if (buffer[0] != 0) {
         return EPIPE;
     }
@@ -171,20 +174,57 @@ int SimController::SetFeature(const std::uint8_t* buffer, std::size_t length) {
     return EPIPE;
 }
 
+void SimController::Transfer() const {
+    if (transferTime_.count() > 0) {
+        std::this_thread::sleep_for(transferTime_);
+    }
+}
+
+void SimController::SetFlaws(const PanelFlaws& flaws) {
+    flaws_ = flaws;
+    noise_.seed(flaws.NoiseSeed);
+    TakeSample();
+}
+
+void SimController::TakeSample() {
+    int noiseX = 0;
+    int noiseY = 0;
+    if (flaws_.NoiseAmplitude > 0) {
+        // Modulo rather than a standard distribution, whose draws differ
+        // between libraries: a seed gives the same samples everywhere.
+        const auto span = static_cast<std::uint32_t>(2 * flaws_.NoiseAmplitude + 1);
+        noiseX = static_cast<int>(noise_() % span) - flaws_.NoiseAmplitude;
+        noiseY = static_cast<int>(noise_() % span) - flaws_.NoiseAmplitude;
+    }
+    reading_ = FlawedReading({current_.X, current_.Y}, flaws_, noiseX, noiseY);
+}
+
 void SimController::SetTouchScript(std::vector<TouchSample> script) {
     script_ = std::move(script);
     scriptPosition_ = 0;
     readsLeftInStep_ = 0;
     refusal_ = 0;
+    bounceFrom_ = bounceUntil_ = {};
+    bouncing_ = false;
 }
 
 void SimController::SetTouch(std::int16_t x, std::int16_t y, bool down) {
+    const bool lifted = live_ && current_.Down && !down;
     script_.clear();
     refusal_ = 0;
     current_ = TouchSample{x, y, down, 1, 1, 1};
     ++sampleCounter_;
     live_ = true;
-    lastLiveSample_ = std::chrono::steady_clock::now();
+    const auto now = std::chrono::steady_clock::now();
+    lastLiveSample_ = now;
+    bouncing_ = false;
+    if (lifted && flaws_.BounceLength.count() > 0) {
+        bounceFrom_ = now + flaws_.BounceAfter;
+        bounceUntil_ = bounceFrom_ + flaws_.BounceLength;
+    } else if (down) {
+        bounceFrom_ = bounceUntil_ = {};
+    }
+    TakeSample();
 }
 
 void SimController::SetScreenTouch(double fx, double fy, bool down) {
@@ -200,17 +240,29 @@ void SimController::NextSample() {
         if (refusal_ == 0) {
             current_ = step;
             sampleCounter_ = static_cast<std::uint8_t>(sampleCounter_ + step.CounterStep);
+            TakeSample();
         }
     }
     if (readsLeftInStep_ > 0) {
         --readsLeftInStep_;
     }
-    if (live_ && current_.Down) {
-        const auto now = std::chrono::steady_clock::now();
+    if (!live_) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const bool bouncing = !current_.Down && now >= bounceFrom_ && now < bounceUntil_;
+    if (bouncing != bouncing_) {
+        // The false touch starts and ends with samples of their own.
+        bouncing_ = bouncing;
+        ++sampleCounter_;
+        lastLiveSample_ = now;
+        TakeSample();
+    } else if (current_.Down || bouncing_) {
         const auto due = (now - lastLiveSample_) / LiveSamplePeriod;
         if (due > 0) {
             sampleCounter_ = static_cast<std::uint8_t>(sampleCounter_ + due);
             lastLiveSample_ += due * LiveSamplePeriod;
+            TakeSample();
         }
     }
 }

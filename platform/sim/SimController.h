@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
+
+#include "platform/sim/PanelFlaws.h"
 
 namespace platform::sim {
 
@@ -99,6 +103,25 @@ public:
     void SetWiring(std::uint8_t wiring) { wiring_ = wiring; }
     std::uint8_t Wiring() const { return wiring_; }
 
+    // How every touch, scripted or live, reads from now on; the noise starts
+    // again from its seed.
+    void SetFlaws(const PanelFlaws& flaws);
+    const PanelFlaws& Flaws() const { return flaws_; }
+
+    // What a feature-report exchange takes on the wire: a full-speed USB
+    // control transfer, about DefaultTransferTime, during which the caller's
+    // thread sleeps. One built in code answers at once, so tests that poll in
+    // tight loops stay fast; the controllers of a scenario and those simctl
+    // plugs in take DefaultTransferTime unless the scenario says otherwise.
+    static constexpr std::chrono::microseconds DefaultTransferTime{1000};
+    void SetTransferTime(std::chrono::microseconds time) { transferTime_ = time; }
+    std::chrono::microseconds TransferTime() const { return transferTime_; }
+
+    // The connector of the monitor the panel covers (DUMMY1, HDMI-1); empty
+    // for the primary one.
+    void SetMonitor(std::string connector) { monitor_ = std::move(connector); }
+    const std::string& Monitor() const { return monitor_; }
+
     // Every report received is kept unless recording is off (it allocates).
     void SetRecording(bool on) { recording_ = on; }
     const std::vector<ReceivedReport>& Received() const { return received_; }
@@ -113,6 +136,9 @@ public:
 private:
     void Record(ReceivedReport::Kind kind, const std::uint8_t* buffer, std::size_t length);
     void NextSample();
+    // A new sample of the touch in current_: its reading, through the flaws.
+    void TakeSample();
+    void Transfer() const;
 
     Configuration configuration_{};
     Configuration factory_{};
@@ -126,6 +152,15 @@ private:
     std::uint8_t wiring_ = 0;
     bool live_ = false;
     std::chrono::steady_clock::time_point lastLiveSample_{};
+    PanelFlaws flaws_;
+    std::mt19937 noise_{1};
+    RawPoint reading_{};
+    // The false touch after a live lift-off: when it starts and ends.
+    std::chrono::steady_clock::time_point bounceFrom_{};
+    std::chrono::steady_clock::time_point bounceUntil_{};
+    bool bouncing_ = false;
+    std::chrono::microseconds transferTime_{0};
+    std::string monitor_;
     bool recording_ = true;
     std::vector<ReceivedReport> received_;
     std::function<void(const ReceivedReport&)> listener_;

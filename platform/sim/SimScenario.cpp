@@ -1,15 +1,19 @@
 #include "platform/sim/SimScenario.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "platform/files/Trim.h"
+#include "platform/sim/PanelFlaws.h"
 #include "platform/sim/PanelWiring.h"
 #include "platform/sim/SimHexBytes.h"
 #include "platform/sim/SimReportLog.h"
@@ -58,6 +62,37 @@ bool ParseNumber(const std::string& text, int base, T& out) {
     return ec == std::errc() && end == last && !text.empty();
 }
 
+// A decimal in the C locale's form whatever the program's locale: "-0.5".
+bool ParseDecimal(const std::string& text, double& out) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [end, ec] = std::from_chars(first, last, out, std::chars_format::fixed);
+    return ec == std::errc() && end == last && !text.empty();
+}
+
+// The blank-separated words of a value.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while ((at = text.find_first_not_of(ScenarioBlanks, at)) != std::string::npos) {
+        const std::size_t end = std::min(text.find_first_of(ScenarioBlanks, at), text.size());
+        words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+// A whole number from low to high.
+template <typename T>
+bool ParseInRange(const std::string& text, T low, T high, T& out) {
+    T value{};
+    if (!ParseNumber(text, 10, value) || value < low || value > high) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
 // "x y down|up [reads [counter-step [contact-byte]]]", or "refuse errno [reads]"
 bool ParseTouch(const std::string& text, TouchSample& sample) {
     std::istringstream in(text);
@@ -91,6 +126,9 @@ struct DeviceBeingRead {
     SimController::Configuration Configuration = SimController::FactoryConfiguration();
     std::vector<TouchSample> Touches;
     std::uint8_t Wiring = 0;
+    PanelFlaws Flaws;
+    std::chrono::microseconds TransferTime = SimController::DefaultTransferTime;
+    std::string Monitor;
     bool HasFirmware = true;
 };
 
@@ -99,6 +137,9 @@ void Finish(DeviceBeingRead& d, SimScenario& scenario) {
         d.Device.Firmware = std::make_shared<SimController>(d.Configuration);
         d.Device.Firmware->SetTouchScript(d.Touches);
         d.Device.Firmware->SetWiring(d.Wiring);
+        d.Device.Firmware->SetFlaws(d.Flaws);
+        d.Device.Firmware->SetTransferTime(d.TransferTime);
+        d.Device.Firmware->SetMonitor(d.Monitor);
     } else {
         d.Device.Firmware = nullptr;
     }
@@ -180,6 +221,24 @@ bool ApplyDeviceKey(DeviceBeingRead& d, const std::string& key, const std::strin
         }
         return true;
     }
+    if (key == "transfer-us") {
+        // The kernel gives up on a control transfer after five seconds.
+        long long us = 0;
+        if (!ParseInRange(value, 0LL, 5'000'000LL, us)) {
+            why = "microseconds from 0 to 5000000";
+            return false;
+        }
+        d.TransferTime = std::chrono::microseconds(us);
+        return true;
+    }
+    if (key == "monitor") {
+        if (value.find_first_of(ScenarioBlanks) != std::string::npos) {
+            why = "a connector name such as DUMMY1 or HDMI-1, or nothing for the primary monitor";
+            return false;
+        }
+        d.Monitor = value;
+        return true;
+    }
     if (key == "fault-open")
         return errno_value(d.Device.Faults.OpenError);
     if (key == "fault-open-write")
@@ -199,11 +258,63 @@ bool ApplyDeviceKey(DeviceBeingRead& d, const std::string& key, const std::strin
         d.Device.Faults.ShortGet = bytes;
         return true;
     }
-    why = "a known key";
-    return false;
+    return ApplyPanelFlaw(d.Flaws, key, value, why);
 }
 
 }  // namespace
+
+bool ApplyPanelFlaw(PanelFlaws& flaws, const std::string& key, const std::string& value,
+                    std::string& why) {
+    if (key == "offset") {
+        const std::vector<std::string> w = Words(value);
+        if (w.size() != 2 || !ParseInRange(w[0], -RawMax, RawMax, flaws.OffsetX) ||
+            !ParseInRange(w[1], -RawMax, RawMax, flaws.OffsetY)) {
+            why = "DX DY, raw units from -1023 to 1023";
+            return false;
+        }
+        return true;
+    }
+    if (key == "tilt") {
+        double degrees = 0;
+        if (!ParseDecimal(value, degrees) || !(degrees >= -45 && degrees <= 45)) {
+            why = "degrees from -45 to 45";
+            return false;
+        }
+        flaws.TiltDegrees = degrees;
+        return true;
+    }
+    if (key == "edge-compression") {
+        if (!ParseInRange(value, 0, RawMax / 2, flaws.EdgeBand)) {
+            why = "the width of the band in raw units, from 0 to 511";
+            return false;
+        }
+        return true;
+    }
+    if (key == "noise") {
+        const std::vector<std::string> w = Words(value);
+        if (w.empty() || w.size() > 2 || !ParseInRange(w[0], 0, 100, flaws.NoiseAmplitude) ||
+            (w.size() == 2 && !ParseNumber(w[1], 10, flaws.NoiseSeed))) {
+            why = "raw units from 0 to 100 [seed]";
+            return false;
+        }
+        return true;
+    }
+    if (key == "lift-bounce") {
+        const std::vector<std::string> w = Words(value);
+        int after = 0;
+        int length = 0;
+        if (w.size() != 2 || !ParseInRange(w[0], 1, 1000, after) ||
+            !ParseInRange(w[1], 1, 1000, length)) {
+            why = "AFTER LENGTH, milliseconds from 1 to 1000";
+            return false;
+        }
+        flaws.BounceAfter = std::chrono::milliseconds(after);
+        flaws.BounceLength = std::chrono::milliseconds(length);
+        return true;
+    }
+    why = "a known key";
+    return false;
+}
 
 bool ParseSimScenario(const std::string& text, SimScenario& scenario, std::string& error) {
     SimScenario result;

@@ -20,6 +20,11 @@ struct SimScenario {
 // the line on anything it does not understand.
 bool ParseSimScenario(const std::string& text, SimScenario& scenario, std::string& error);
 
+// One of the scenario's flaw keys (offset, tilt, edge-compression, noise,
+// lift-bounce) applied to flaws; false with what was expected in why.
+bool ApplyPanelFlaw(PanelFlaws& flaws, const std::string& key, const std::string& value,
+                    std::string& why);
+
 // One controller and a keyboard of another vendor: what a newcomer's bus looks like.
 const std::string& DefaultSimScenarioText();
 

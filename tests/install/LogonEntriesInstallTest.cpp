@@ -53,6 +53,11 @@ TEST_F(LogonEntries, AutostartRunsTheProgramAndTheApplicationEntryOpensTheEditor
             ReadText(c.destdir + c.prefix + "/share/applications/touchscreen-doubleclick.desktop");
         EXPECT_NE(editor.find("\nExec=" + program + " /SDC\n"), std::string::npos) << editor;
         EXPECT_EQ(editor.find("NoDisplay=true"), std::string::npos);
+
+        const std::string check =
+            ReadText(c.destdir + c.prefix + "/share/applications/touchscreen-check.desktop");
+        EXPECT_NE(check.find("\nExec=" + c.prefix + "/bin/ctlpanel --check\n"), std::string::npos)
+            << check;
     }
 }
 

@@ -198,6 +198,7 @@ TEST_F(Package, EachFileIsInItsOwnPackageOnly) {
         {"usr/libexec/touchscreen/touchscreen-install-record", Desktop},
         {"etc/xdg/autostart/touchscreen-autoapply.desktop", Desktop},
         {"usr/share/applications/touchscreen-ctlpanel.desktop", Desktop},
+        {"usr/share/applications/touchscreen-check.desktop", Desktop},
         {"usr/share/applications/touchscreen-doubleclick.desktop", Desktop},
         {"usr/share/icons/hicolor/scalable/apps/touchscreen-control.svg", Desktop},
         {"usr/share/man/man1/ctlpanel.1.gz", Desktop},
@@ -327,6 +328,7 @@ TEST_F(Package, EntriesStartTheInstalledProgramsWithTheirIcon) {
     const Case cases[] = {
         {"etc/xdg/autostart/touchscreen-autoapply.desktop", "/usr/bin/autoapply", false},
         {"usr/share/applications/touchscreen-ctlpanel.desktop", "/usr/bin/ctlpanel", true},
+        {"usr/share/applications/touchscreen-check.desktop", "/usr/bin/ctlpanel --check", true},
         {"usr/share/applications/touchscreen-doubleclick.desktop", "/usr/bin/autoapply /SDC", true},
     };
     for (const Case& c : cases) {
@@ -350,6 +352,7 @@ TEST_F(Package, EntriesPassTheDesktopEntryValidator) {
     }
     for (const char* entry : {"etc/xdg/autostart/touchscreen-autoapply.desktop",
                               "usr/share/applications/touchscreen-ctlpanel.desktop",
+                              "usr/share/applications/touchscreen-check.desktop",
                               "usr/share/applications/touchscreen-doubleclick.desktop"}) {
         const Ran validated = Shell("desktop-file-validate " + Quoted((Root() / entry).string()));
         EXPECT_EQ(validated.status, 0) << entry << "\n" << validated.output;

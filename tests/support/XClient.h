@@ -238,6 +238,28 @@ public:
         return Delivered();
     }
 
+    // The pointer to a point of the screen and a button pressed there and
+    // held, as a finger that touches; Release lifts it. The held button
+    // grabs the pointer for the window under it, so the press is known to
+    // have arrived only once the server has answered a request after it.
+    bool PressAt(int x, int y, std::uint8_t button = 1) {
+        if (!Delivered()) {
+            return false;
+        }
+        xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
+                            static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
+        xcb_test_fake_input(c_, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        auto* focus = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const bool answered = focus != nullptr;
+        std::free(focus);
+        return answered;
+    }
+    bool Release(std::uint8_t button = 1) {
+        xcb_test_fake_input(c_, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(c_);
+        return Delivered();
+    }
+
     // Two left clicks at a point of the window, sent at once: a double-click
     // however long the window manager holds the first.
     bool DoubleClick(const Window& w, int x, int y) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/link/DeviceAddress.h"
 #include "platform/backends/DesktopBackend.h"
 #include "platform/hid/HidBus.h"
 #include "platform/notify/ArrivalWatch.h"
@@ -33,14 +34,7 @@ struct Failure {
 };
 
 // How a controller is named with -d.
-struct Address {
-    enum class Kind { Number, Port, Path };
-    Kind Of = Kind::Number;
-    std::string Text;  // as given
-    std::uint32_t Number = 0;
-    std::string Port;
-    int Interface = -1;  // -1: any interface of the port
-};
+using Address = controller::link::DeviceAddress;
 
 // An option a command takes: "--json", or "-d, --device ADDRESS".
 struct Option {

@@ -1,7 +1,5 @@
 #include "tools/touchscreenctl/Controller.h"
 
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -29,66 +27,6 @@ bool IsGone(std::uint32_t error) {
     return error == ENOENT || error == ENODEV || error == ENXIO;
 }
 
-std::optional<unsigned> Decimal(const std::string& text) {
-    if (text.empty() || text.size() > 9) {
-        return std::nullopt;
-    }
-    unsigned value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + static_cast<unsigned>(c - '0');
-    }
-    return value;
-}
-
-// A USB port as the system names it: the bus, a dash, hub ports joined by dots.
-bool IsPort(const std::string& text) {
-    const auto dash = text.find('-');
-    if (dash == std::string::npos || !Decimal(text.substr(0, dash))) {
-        return false;
-    }
-    std::string rest = text.substr(dash + 1);
-    for (std::size_t dot; (dot = rest.find('.')) != std::string::npos; rest.erase(0, dot + 1)) {
-        if (!Decimal(rest.substr(0, dot))) {
-            return false;
-        }
-    }
-    return Decimal(rest).has_value();
-}
-
-std::optional<std::string> Resolved(const std::string& path) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(resolved);
-}
-
-// The same node, by its name or through a link to it (a udev symlink).
-bool SamePath(const std::string& given, const std::string& listed) {
-    if (given == listed) {
-        return true;
-    }
-    const auto a = Resolved(given);
-    return a && a == Resolved(listed);
-}
-
-template <typename Entry>
-bool Names(const Address& address, const Entry& entry) {
-    switch (address.Of) {
-        case Address::Kind::Number:
-            return entry.DevInst == address.Number;
-        case Address::Kind::Port:
-            return entry.Port == address.Port &&
-                   (address.Interface < 0 || entry.Interface == address.Interface);
-        case Address::Kind::Path:
-            return SamePath(address.Text, entry.DevicePath);
-    }
-    return false;
-}
-
 std::string Described(const Address& address) {
     switch (address.Of) {
         case Address::Kind::Number:
@@ -104,34 +42,7 @@ std::string Described(const Address& address) {
 }  // namespace
 
 std::optional<Address> ParseAddress(const std::string& text) {
-    Address address;
-    address.Text = text;
-    if (const auto number = Decimal(text)) {
-        if (*number == 0) {
-            return std::nullopt;
-        }
-        address.Of = Address::Kind::Number;
-        address.Number = *number;
-        return address;
-    }
-    if (text.find('/') != std::string::npos || text.starts_with("sim:")) {
-        address.Of = Address::Kind::Path;
-        return address;
-    }
-    const auto colon = text.find(':');
-    address.Port = text.substr(0, colon);
-    if (!IsPort(address.Port)) {
-        return std::nullopt;
-    }
-    if (colon != std::string::npos) {
-        const auto interface = Decimal(text.substr(colon + 1));
-        if (!interface || *interface > 255) {
-            return std::nullopt;
-        }
-        address.Interface = static_cast<int>(*interface);
-    }
-    address.Of = Address::Kind::Port;
-    return address;
+    return ParseDeviceAddress(text);
 }
 
 std::string PortText(const std::string& port, int interface) {
@@ -183,7 +94,7 @@ std::int16_t Controller::Choose(const std::optional<Address>& address, bool forW
     }
     std::vector<std::int16_t> matches;
     for (std::int16_t i = 0; i < table.DeviceCount; ++i) {
-        if (Names(*address, table.Rows[static_cast<std::size_t>(i)])) {
+        if (AddressNames(*address, table.Rows[static_cast<std::size_t>(i)])) {
             matches.push_back(i);
         }
     }
@@ -200,7 +111,7 @@ std::int16_t Controller::Choose(const std::optional<Address>& address, bool forW
     }
     if (matches.empty()) {
         for (const HidInterface& interface : table.Refused) {
-            if (Names(*address, interface)) {
+            if (AddressNames(*address, interface)) {
                 return refused("the controller at " + Described(*address));
             }
         }

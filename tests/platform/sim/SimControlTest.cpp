@@ -17,6 +17,8 @@ TEST(SimControlTest, CommandLines) {
     EXPECT_TRUE(SimControl::Apply(bus, "plug 1-3"));
     ASSERT_NE(bus.Find("1-3", 0), nullptr);
     EXPECT_EQ(bus.Find("1-3", 0)->ProductString, "Touch Controller");
+    // As slow as the scenario's controllers: a calibration on it polls at a real rate.
+    EXPECT_EQ(bus.Find("1-3", 0)->Firmware->TransferTime(), SimController::DefaultTransferTime);
 
     EXPECT_TRUE(SimControl::Apply(bus, "plug 1-4 2 Kiosk Panel B"));
     ASSERT_NE(bus.Find("1-4", 2), nullptr);
@@ -25,6 +27,21 @@ TEST(SimControlTest, CommandLines) {
     EXPECT_TRUE(SimControl::Apply(bus, "plug 1-5 Panel 7"));  // a name, not an interface
     ASSERT_NE(bus.Find("1-5", 0), nullptr);
     EXPECT_EQ(bus.Find("1-5", 0)->ProductString, "Panel 7");
+
+    // A flaw comes in while the program runs, as a panel shifts after its calibration.
+    SimController& panel = *bus.Find("1-3", 0)->Firmware;
+    EXPECT_TRUE(SimControl::Apply(bus, "flaw 1-3 offset = 20 -10"));
+    EXPECT_TRUE(SimControl::Apply(bus, "flaw 1-3 0 tilt=0.5"));
+    EXPECT_EQ(panel.Flaws().OffsetX, 20);
+    EXPECT_EQ(panel.Flaws().OffsetY, -10);
+    EXPECT_EQ(panel.Flaws().TiltDegrees, 0.5);
+    EXPECT_FALSE(SimControl::Apply(bus, "flaw 1-3 offset = 20 x"));
+    EXPECT_FALSE(SimControl::Apply(bus, "flaw 1-3 port = 2-2"));
+    EXPECT_FALSE(SimControl::Apply(bus, "flaw 1-3 offset"));
+    EXPECT_FALSE(SimControl::Apply(bus, "flaw 1-9 offset = 1 1"));
+    EXPECT_EQ(panel.Flaws().OffsetX, 20) << "a refused line changed the panel";
+    EXPECT_TRUE(SimControl::Apply(bus, "flaw 1-3 offset = 0 0"));
+    EXPECT_EQ(panel.Flaws().OffsetY, 0);
 
     EXPECT_TRUE(SimControl::Apply(bus, "unplug 1-4 2"));
     EXPECT_EQ(bus.Find("1-4", 2), nullptr);

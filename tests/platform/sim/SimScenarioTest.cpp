@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -88,12 +89,53 @@ TEST(SimScenarioTest, EveryKeyReachesTheDevice) {
     EXPECT_EQ(c.Firmware->Wiring(), 5);
 
     const SimDevice& d = s.Devices[1];
+
     EXPECT_EQ(d.Attributes.VendorID, 0x16fd);
     EXPECT_EQ(d.Firmware, nullptr);  // a [device] answers no reports unless told
     EXPECT_EQ(d.Faults.OpenError, 16);
     EXPECT_EQ(d.Faults.AttributesError, 5);
     EXPECT_EQ(d.Faults.ProductStringError, 71);
     EXPECT_EQ(d.Faults.ShortGet, std::nullopt);
+}
+
+// A controller of a scenario is as slow and as perfect as a real one fresh
+// from the factory, on the primary monitor, unless the scenario says.
+TEST(SimScenarioTest, TimeFlawsAndMonitorReachTheController) {
+    SimScenario s;
+    std::string error;
+    ASSERT_TRUE(
+        ParseSimScenario("[controller]\n"
+                         "transfer-us = 250\n"
+                         "monitor = DUMMY1\n"
+                         "offset = -7 12\n"
+                         "tilt = -1.25\n"
+                         "edge-compression = 40\n"
+                         "noise = 3 99\n"
+                         "lift-bounce = 15 25\n"
+                         "[controller]\n"
+                         "port = 1-3\n"
+                         "monitor =\n",
+                         s, error))
+        << error;
+    ASSERT_EQ(s.Devices.size(), 2u);
+    const SimDevice& c = s.Devices[0];
+    EXPECT_EQ(c.Firmware->TransferTime(), std::chrono::microseconds(250));
+    EXPECT_EQ(c.Firmware->Monitor(), "DUMMY1");
+    const PanelFlaws& flaws = c.Firmware->Flaws();
+    EXPECT_EQ(flaws.OffsetX, -7);
+    EXPECT_EQ(flaws.OffsetY, 12);
+    EXPECT_EQ(flaws.TiltDegrees, -1.25);
+    EXPECT_EQ(flaws.EdgeBand, 40);
+    EXPECT_EQ(flaws.NoiseAmplitude, 3);
+    EXPECT_EQ(flaws.NoiseSeed, 99u);
+    EXPECT_EQ(flaws.BounceAfter, std::chrono::milliseconds(15));
+    EXPECT_EQ(flaws.BounceLength, std::chrono::milliseconds(25));
+
+    const SimController& plain = *s.Devices[1].Firmware;
+    EXPECT_EQ(plain.TransferTime(), SimController::DefaultTransferTime);
+    EXPECT_EQ(plain.Monitor(), "");
+    EXPECT_FALSE(plain.Flaws().MovesReadings());
+    EXPECT_EQ(plain.Flaws().BounceLength.count(), 0);
 }
 
 // Form feeds and vertical tabs count as blanks too, CRLF line ends as well.
@@ -156,6 +198,29 @@ TEST(SimScenarioTest, MistakesNameTheirLine) {
         {"[controller]\nwiring = sideways\n", "line 2: wiring"},
         {"[controller]\nwiring =\n", "line 2: wiring"},
         {"[controller]\nport\n", "line 2: expected key = value"},
+        {"[controller]\ntransfer-us = -1\n", "line 2: transfer-us: expected microseconds"},
+        {"[controller]\ntransfer-us = 1.5\n", "line 2: transfer-us"},
+        {"[controller]\ntransfer-us = 5000001\n", "line 2: transfer-us"},
+        {"[controller]\ntransfer-us =\n", "line 2: transfer-us"},
+        {"[controller]\nmonitor = DUMMY 1\n", "line 2: monitor: expected a connector"},
+        {"[controller]\noffset = 5\n", "line 2: offset: expected DX DY"},
+        {"[controller]\noffset = 5 5 5\n", "line 2: offset"},
+        {"[controller]\noffset = 2000 0\n", "line 2: offset"},
+        {"[controller]\noffset = 1.5 0\n", "line 2: offset"},
+        {"[controller]\ntilt = 46\n", "line 2: tilt: expected degrees"},
+        {"[controller]\ntilt = nan\n", "line 2: tilt"},
+        {"[controller]\ntilt = 1e1\n", "line 2: tilt"},
+        {"[controller]\ntilt = 1,5\n", "line 2: tilt"},
+        {"[controller]\nedge-compression = 512\n", "line 2: edge-compression: expected"},
+        {"[controller]\nedge-compression = -1\n", "line 2: edge-compression"},
+        {"[controller]\nnoise = 101\n", "line 2: noise: expected raw units"},
+        {"[controller]\nnoise = 2 -1\n", "line 2: noise"},
+        {"[controller]\nnoise = 2 3 4\n", "line 2: noise"},
+        {"[controller]\nnoise =\n", "line 2: noise"},
+        {"[controller]\nlift-bounce = 0 10\n", "line 2: lift-bounce: expected AFTER LENGTH"},
+        {"[controller]\nlift-bounce = 10\n", "line 2: lift-bounce"},
+        {"[controller]\nlift-bounce = 10 0\n", "line 2: lift-bounce"},
+        {"[controller]\nlift-bounce = 10 2000\n", "line 2: lift-bounce"},
         {"[bus]\nfault-enumerate = -5\n", "line 2: [bus] knows only"},
         {"[bus]\nfault-enumerate = 5x\n", "line 2: [bus] knows only"},
         // Blank lines count, and so does a last line without its newline.

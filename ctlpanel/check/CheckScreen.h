@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/desktop/Monitor.h"
+
+class QScreen;
+
+namespace ctlpanel::check {
+
+// The screen the accuracy check is shown on. The one place it is chosen: the
+// primary screen, until the panel's own monitor is known here.
+QScreen* CheckScreen();
+
+// The screen as the check measures it: its place and size in device pixels,
+// and its physical size where the window system knows it.
+platform::desktop::Monitor MonitorOfScreen(const QScreen& screen);
+
+}  // namespace ctlpanel::check
