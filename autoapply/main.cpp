@@ -10,6 +10,7 @@
 #include "autoapply/Entry.h"
 #include "autoapply/SessionWatcher.h"
 #include "common/windows/CommonContext.h"
+#include "common/windows/DevicePixels.h"
 #include "common/windows/QtBoxAnswerer.h"
 #include "common/windows/WindowFrame.h"
 #include "platform/desktop/InstanceLock.h"
@@ -33,6 +34,7 @@ void OnTerminate(int) {
 
 int main(int argc, char** argv) {
     const std::string arguments = autoapply::ArgumentText(argc, argv);
+    common::UseDevicePixels();
     QApplication app(argc, argv);
     // Past a file-size limit a write then fails like any other, and the file
     // it would have replaced stays, instead of the program being killed.

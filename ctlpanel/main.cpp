@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/core/MessageBoxes.h"
+#include "common/windows/DevicePixels.h"
 #include "common/windows/DoubleClickInterval.h"
 #include "common/windows/QtBoxAnswerer.h"
 #include "common/windows/WindowFrame.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
                      "or draw off screen: QT_QPA_PLATFORM=offscreen ctlpanel\n");
         return 1;
     }
+    common::UseDevicePixels();
     QApplication app(argc, argv);
     std::vector<std::string> arguments;
     for (const QString& argument : QCoreApplication::arguments().mid(1)) {
