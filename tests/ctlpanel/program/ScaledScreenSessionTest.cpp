@@ -21,6 +21,9 @@ using namespace std::chrono_literals;
 using namespace program_test;
 
 constexpr Size FullHd{1920, 1080};
+// At 144 DPI a pixel is 10 twips: the device dialog's 6645 x 5445 twips and
+// the main window's 6645 x 4920, halves to even.
+constexpr Size ScaledDeviceDialog{664, 544}, ScaledMainWindow{664, 492};
 
 // Merges resources into the server's, as a desktop does at logon.
 bool MergeResources(const std::string& display, const std::string& resources) {
@@ -79,30 +82,65 @@ protected:
         }
         std::ofstream(dir.File("machine.reg")) << packaging::InstallRecordText(dir.Path().string());
         UseCornerCalibration();
+        // Held from before the resources are merged: a server that its last
+        // client leaves starts afresh, without them.
+        x = std::make_unique<XClient>(Display());
+        ASSERT_TRUE(x->Connected());
         ASSERT_TRUE(MergeResources(Display(), "Xft.dpi: 144\n")) << "xrdb (x11-xserver-utils)";
+    }
+
+    // The device dialog's first line chosen and OK, by keyboard; again while
+    // the list was not filled yet, which leaves OK disabled.
+    std::optional<XClient::Window> Validate() {
+        const std::optional<XClient::Window> dialog =
+            WaitForOnly(*x, ScaledDeviceDialog, std::chrono::seconds(20));
+        if (!dialog) {
+            return std::nullopt;
+        }
+        for (int tries = 0; tries < 10; ++tries) {
+            x->Focus(*dialog);
+            x->Type(Down);
+            x->Type(Space);
+            x->Type('o', {Alt});
+            std::optional<XClient::Window> main;
+            if (XClient::WaitUntil(
+                    [&] {
+                        const auto shown = x->Shown();
+                        if (shown.size() == 1 && shown[0].width == ScaledMainWindow.width &&
+                            shown[0].height == ScaledMainWindow.height) {
+                            main = shown[0];
+                        }
+                        return main.has_value();
+                    },
+                    std::chrono::seconds(2))) {
+                return main;
+            }
+        }
+        ADD_FAILURE() << "no main window; " << Describe(x->Shown());
+        return std::nullopt;
     }
 
     // The calibration of the program started on this bus, its window alone
     // on the screen.
-    std::optional<XClient::Window> StartTheCalibration(XClient& x, const std::string& touches) {
+    std::optional<XClient::Window> StartTheCalibration(const std::string& touches) {
         std::ofstream(dir.File("bus.ini"))
             << "[controller]\nport = 1-1\nproduct-string = Touch Controller\n" << touches;
         Start({{"TOUCHSCREEN_SIM", dir.File("bus.ini")},
                {"TOUCHSCREEN_SIM_LOG", dir.File("reports.log")}});
-        const std::optional<XClient::Window> main = ValidateControllerByKeyboard(x);
-        if (!main || !x.Focus(*main) || !x.Type('c', {Alt})) {
+        const std::optional<XClient::Window> main = Validate();
+        if (!main || !x->Focus(*main) || !x->Type('c', {Alt})) {
             ADD_FAILURE() << "no calibration to start";
             return std::nullopt;
         }
-        return WaitForOnly(x, FullHd);
+        return WaitForOnly(*x, FullHd);
     }
+
+    std::unique_ptr<XClient> x;
 };
 
 TEST_P(ScaledScreenSessionTest, TheCalibrationDrawsInTheScreensOwnPixels) {
-    XClient x(Display());
-    ASSERT_TRUE(x.Connected());
     std::ofstream(dir.File("boxes")) << "answer Yes\n";  // to the break question
-    const std::optional<XClient::Window> screen = StartTheCalibration(x, "touch = 0 0 up\n");
+    const std::optional<XClient::Window> screen = StartTheCalibration("touch = 0 0 up\n");
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->x, 0);
     EXPECT_EQ(screen->y, 0);
@@ -112,7 +150,7 @@ TEST_P(ScaledScreenSessionTest, TheCalibrationDrawsInTheScreensOwnPixels) {
     XClient::Pixels mark;
     const auto at = [&](int px, int py) { return mark[static_cast<std::size_t>(py * Seen + px)]; };
     ASSERT_TRUE(XClient::WaitUntil([&] {
-        mark = x.Grab(*screen, 0, 0, Seen, Seen);
+        mark = x->Grab(*screen, 0, 0, Seen, Seen);
         return mark.size() == Seen * Seen && at(0, 0) == 0xff0000 && at(31, 31) == 0xff0000;
     })) << "no mark drawn";
     for (const auto& [px, py] : {std::pair{31, 0}, {0, 31}, {31, 20}, {20, 31}}) {
@@ -125,18 +163,16 @@ TEST_P(ScaledScreenSessionTest, TheCalibrationDrawsInTheScreensOwnPixels) {
         EXPECT_EQ(at(px, py), 0xffffffu) << px << "," << py << ": past the mark";
     }
 
-    ASSERT_TRUE(x.Focus(*screen));
-    ASSERT_TRUE(x.Type(Escape));
-    EXPECT_TRUE(WaitForOnly(x, MainWindow));
+    ASSERT_TRUE(x->Focus(*screen));
+    ASSERT_TRUE(x->Type(Escape));
+    EXPECT_TRUE(WaitForOnly(*x, ScaledMainWindow));
 }
 
 TEST_P(ScaledScreenSessionTest, TheCalibrationCalibratesForTheWholeScreen) {
-    XClient x(Display());
-    ASSERT_TRUE(x.Connected());
-    ASSERT_TRUE(StartTheCalibration(x, "touch = 0 0 up\n" + CornerTaps));
-    const std::optional<XClient::Window> main = WaitForOnly(x, MainWindow, 20s);
+    ASSERT_TRUE(StartTheCalibration("touch = 0 0 up\n" + CornerTaps));
+    const std::optional<XClient::Window> main = WaitForOnly(*x, ScaledMainWindow, 20s);
     ASSERT_TRUE(main);
-    ASSERT_TRUE(CloseAndWaitForTheEnd(x, *main, started.back()));
+    ASSERT_TRUE(CloseAndWaitForTheEnd(*x, *main, started.back()));
 
     // The corners as the script touches them, on a screen of 1920 x 1080.
     controller::calibration::Readings corners;
