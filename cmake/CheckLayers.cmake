@@ -35,6 +35,7 @@ set(layers
     "ctlpanel/calibration=51"
     "ctlpanel/touchtest=51"
     "ctlpanel/check=51"
+    "ctlpanel/monitors=51"
     "autoapply=51"
     "ctlpanel/shell=52"
     # programs

@@ -23,6 +23,7 @@
 #include "ctlpanel/shell/CheckProgram.h"
 #include "ctlpanel/shell/DemoPointerTouch.h"
 #include "ctlpanel/shell/frmMain.h"
+#include "platform/backends/DesktopBackend.h"
 #include "platform/backends/HidBackend.h"
 #include "platform/backends/NotifierBackend.h"
 #include "platform/desktop/DesktopMouse.h"
@@ -106,6 +107,12 @@ int main(int argc, char** argv) {
 
     ctlpanel::ControlPanel panel(*bus, registry, common::MessageBoxesFromEnvironment(), *notifier,
                                  windows, instance.PreviousInstance());
+    // Without a desktop to ask (no X display), the full-screen windows take
+    // the primary monitor and nothing is mapped, as on a desk of one.
+    std::string noDesktop;
+    const std::unique_ptr<platform::desktop::Desktop> desktop =
+        platform::desktop::OpenDesktopFromEnvironment(noDesktop);
+    panel.Desktop = desktop.get();
     if (line.Check) {
         ctlpanel::shell::CheckProgram check(panel, *line.Check);
         if (!check.Start()) {

@@ -31,6 +31,15 @@ QRect TwipsRect(const QWidget& widget, double left, double top, double width, do
                  TwipsToPixels(height, tpp));
 }
 
+void CoverScreen(QWidget& window) {
+    QScreen* screen = ScreenOf(window);
+    if (screen != nullptr) {
+        window.setGeometry(screen->geometry());
+    }
+    // After the geometry, which would otherwise take the state back.
+    window.setWindowState(Qt::WindowFullScreen);
+}
+
 void CenterForm(QWidget& window) {
     QScreen* screen = ScreenOf(window);
     if (screen == nullptr) {

@@ -85,6 +85,7 @@ void CalibrationRun::RunCalibration(std::int32_t mode) {
     State.OldCalibration = link_.Config.CalibrationData;
     breakConfirmed_ = false;
     lost_ = false;
+    kept_ = false;
     failedReads_ = 0;
     common::HideCursor(cursor_);
     if (TouchedNow()) {
@@ -135,6 +136,7 @@ void CalibrationRun::RunCalibration(std::int32_t mode) {
             common::ShowErrorBox(boxes_, "Fail to write new calibration! ( " + failure + " )",
                                  CalibrationTitle);
         } else {
+            kept_ = true;
             screen_.HideDrawingSurface();
             common::ShowCursorAgain(cursor_);
             link::SendCalibrationAction(link_, action::Done);
@@ -142,6 +144,7 @@ void CalibrationRun::RunCalibration(std::int32_t mode) {
             if (answer == common::box::ResultNo) {
                 screen_.SetBusyPointer(true);
                 const bool restored = RestoreOldCalibration();
+                kept_ = !restored;
                 screen_.SetBusyPointer(false);
                 if (!restored) {
                     // The controller goes on with the new values; so does the copy.

@@ -96,6 +96,9 @@ public:
     // The run ended because the controller could not be read any more: it
     // went from the bus, or kept refusing while a lift-off was awaited.
     bool ControllerLost() const { return lost_; }
+    // The last run left its new values in the controller: kept at the
+    // question, or kept there because the old ones could not be restored.
+    bool NewValuesKept() const { return kept_; }
 
 private:
     // One status read; false when it failed. A failure because the
@@ -125,6 +128,7 @@ private:
     // The last break question was answered Yes.
     bool breakConfirmed_ = false;
     bool lost_ = false;
+    bool kept_ = false;
     // Status reads in a row that failed, up to the last one.
     int failedReads_ = 0;
     // Why the controller could not be read, as the read that found it gone said.

@@ -66,12 +66,16 @@ QColor SystemWindowColour() {
 
 frmCalibration::frmCalibration(controller::link::ControllerLink& link,
                                common::CommonContext& common, std::int32_t calibrationMode,
-                               const std::string& programTitle)
+                               const std::string& programTitle, QScreen* monitor)
     : QWidget(nullptr),
       Run(link, common.Boxes, common.Cursor, *this, programTitle),
       common_(common),
       mode_(calibrationMode) {
     setObjectName(QStringLiteral("frmCalibration"));
+    // Before anything is measured: the twips and the size are the monitor's.
+    if (monitor != nullptr) {
+        setScreen(monitor);
+    }
     // A close request during the run asks as Esc does; the window destroyed
     // from outside breaks the run, as Esc answered Yes would.
     common::SetWindowFrame(
@@ -139,9 +143,7 @@ frmCalibration::frmCalibration(controller::link::ControllerLink& link,
     Run.Load(widthPx, heightPx);
     lblResolution->setText(QStringLiteral("Resolution: %1 X %2").arg(widthPx).arg(heightPx));
     lblResolution->adjustSize();
-    setGeometry(screen != nullptr ? screen->geometry() : QRect(QPoint(0, 0), screenSize));
-    // After the geometry, which would otherwise take the state back.
-    setWindowState(Qt::WindowFullScreen);
+    common::CoverScreen(*this);
     LayOut();
 }
 
@@ -195,6 +197,9 @@ void frmCalibration::Activate() {
     picHome->Clear();
     Run.RunCalibration(mode_);
     running_ = false;
+    if (Run.NewValuesKept() && Kept) {
+        Kept();
+    }
     close();
 }
 

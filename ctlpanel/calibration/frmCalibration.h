@@ -12,20 +12,22 @@
 
 class QFrame;
 class QLabel;
+class QScreen;
 class QTimer;
 
 namespace ctlpanel::calibration {
 
 class DrawingSurface;
 
-// The full-screen calibration window. Its first showing runs the whole
-// calibration inside the event handler; the window then closes itself and
-// brings the main window back.
+// The full-screen calibration window, on the panel's monitor (the primary one
+// when null). Its first showing runs the whole calibration inside the event
+// handler; the window then closes itself and brings the main window back.
 class frmCalibration : public QWidget, public controller::calibration::CalibrationScreen {
     Q_OBJECT
 public:
     frmCalibration(controller::link::ControllerLink& link, common::CommonContext& common,
-                   std::int32_t calibrationMode, const std::string& programTitle);
+                   std::int32_t calibrationMode, const std::string& programTitle,
+                   QScreen* monitor = nullptr);
     ~frmCalibration() override;
 
     // One turn of the event queue; tests put their own turn in its place.
@@ -37,6 +39,9 @@ public:
     int TickInterval = 1000;
     // True from the first showing until the run is over.
     bool Running() const { return running_; }
+    // Called once the run is over when it left new values in force, before
+    // the window closes: the panel's mapping follows them.
+    std::function<void()> Kept;
 
     controller::calibration::CalibrationRun Run;
     SurfaceGeometry Area;

@@ -7,9 +7,11 @@
 #include "common/windows/CommonContext.h"
 #include "controller/link/ControllerLink.h"
 #include "controller/link/DeviceArrival.h"
+#include "controller/monitor/PanelMonitors.h"
 #include "controller/settings/SummaryTexts.h"
 #include "controller/settings/VirtualButtonModel.h"
 #include "ctlpanel/context/SummaryLines.h"
+#include "platform/backends/DesktopBackend.h"
 #include "platform/desktop/TopLevelWindows.h"
 #include "platform/notify/DeviceNotifier.h"
 #include "platform/registry/Registry.h"
@@ -31,7 +33,8 @@ struct ControlPanel {
           Common(std::move(boxes)),
           Arrival(Link, notifier),
           Windows(windows),
-          PreviousInstance(previousInstance) {}
+          PreviousInstance(previousInstance),
+          Monitors(registry) {}
 
     controller::link::ControllerLink Link;
     common::Installation Install;
@@ -45,6 +48,12 @@ struct ControlPanel {
     bool PreviousInstance;
     // Set while the main window is there to show them.
     SummaryLines* Summary = nullptr;
+    // The session's monitors and the panel's mapping; null where the
+    // desktop cannot be reached, and the full-screen windows then take the
+    // primary monitor.
+    platform::desktop::Desktop* Desktop = nullptr;
+    // Which monitor each controller's panel sits on.
+    controller::monitor::PanelMonitors Monitors;
 };
 
 }  // namespace ctlpanel

@@ -2,16 +2,19 @@
 
 #include <QObject>
 #include <QPointF>
+#include <map>
 
 namespace platform::sim {
 class SimBus;
-}
+class SimController;
+}  // namespace platform::sim
 
 namespace ctlpanel::shell {
 
 // On the simulated bus, the pointer stands in for a finger: while the left
-// button is held, every controller on the bus reports the pointer's place on
-// the screen as a touch, through the panel's wiring.
+// button is held on the monitor a controller's panel covers (the primary
+// one unless the scenario names another), that controller reports the
+// pointer's place on that monitor as a touch, through the panel's wiring.
 class DemoPointerTouch : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +28,9 @@ private:
     platform::sim::SimBus& bus_;
     QPointF global_;
     bool down_ = false;
+    // Each controller's touch as last reported; a panel left by the pointer
+    // is lifted once, and no other reports of it replace its touch script.
+    std::map<const platform::sim::SimController*, bool> touching_;
 };
 
 }  // namespace ctlpanel::shell

@@ -8,15 +8,19 @@
 #include "ctlpanel/dialogs/frmSleepTime.h"
 #include "ctlpanel/dialogs/frmVirtualButton.h"
 #include "ctlpanel/shell/AccuracyCheckWindow.h"
+#include "ctlpanel/shell/PanelMonitor.h"
 #include "ctlpanel/touchtest/frmTest.h"
 
 namespace ctlpanel::shell {
 
-QWidget* CreatePanelWindow(ControlPanel& panel, PanelWindow which) {
+QWidget* CreatePanelWindow(ControlPanel& panel, PanelWindow which, QScreen* monitor) {
     switch (which) {
-        case PanelWindow::Calibration:
-            return new calibration::frmCalibration(panel.Link, panel.Common,
-                                                   panel.Install.CalibrationMode, ProgramTitle);
+        case PanelWindow::Calibration: {
+            auto* window = new calibration::frmCalibration(
+                panel.Link, panel.Common, panel.Install.CalibrationMode, ProgramTitle, monitor);
+            window->Kept = [&panel] { MapPanel(panel); };
+            return window;
+        }
         case PanelWindow::VirtualButton:
             return new dialogs::frmVirtualButton(panel);
         case PanelWindow::FeedbackSound:
@@ -24,7 +28,7 @@ QWidget* CreatePanelWindow(ControlPanel& panel, PanelWindow which) {
         case PanelWindow::SleepTime:
             return new dialogs::frmSleepTime(panel);
         case PanelWindow::TouchTest: {
-            auto* test = new touchtest::frmTest(panel.Link, panel.Common);
+            auto* test = new touchtest::frmTest(panel.Link, panel.Common, nullptr, monitor);
             const QPointer<touchtest::frmTest> back(test);
             test->OfferAccuracyCheck([&panel, back] {
                 OpenAccuracyCheck(panel, controller::check::PassMark{}, [back](const auto&) {

@@ -23,7 +23,9 @@
 #include "common/windows/frmSupport.h"
 #include "controller/link/ControllerDiscovery.h"
 #include "ctlpanel/devices/frmUsbDevice.h"
+#include "ctlpanel/monitors/MonitorFinder.h"
 #include "ctlpanel/shell/MainWindowRules.h"
+#include "ctlpanel/shell/PanelMonitor.h"
 #include "platform/notify/DeviceChangeEvent.h"
 
 namespace ctlpanel::shell {
@@ -342,9 +344,36 @@ void frmMain::Validated(const std::string& line) {
 }
 
 void frmMain::OpenPanelWindow(PanelWindow which) {
+    PanelScreen where;
+    if (CoversThePanel(which)) {
+        where = LookUpPanelScreen(panel_);
+    }
+    if (where.ToTouch.empty()) {
+        OpenPanelWindowOn(which, where.Screen);
+        return;
+    }
+    // The panel's monitor first, with one touch; the window then opens on it.
+    auto* finder = new monitors::MonitorFinder(
+        panel_.Link, panel_.Common, where.ToTouch,
+        which == PanelWindow::Calibration ? QStringLiteral("TouchScreen Calibration")
+                                          : QStringLiteral("TouchScreen Test"));
+    finder->Ended = [this, finder, which](QScreen* monitor) {
+        finder->deleteLater();
+        if (monitor == nullptr) {
+            common::ReturnToMain(panel_.Common.Main);
+            return;
+        }
+        KeepPanelScreen(panel_, *monitor);
+        OpenPanelWindowOn(which, monitor);
+    };
+    finder->Start();
+    hide();
+}
+
+void frmMain::OpenPanelWindowOn(PanelWindow which, QScreen* monitor) {
     // Loading the window is part of opening it.
     common::BusyPointer busy(*this);
-    QWidget* window = CreatePanelWindow(panel_, which);
+    QWidget* window = CreatePanelWindow(panel_, which, monitor);
     window->setAttribute(Qt::WA_DeleteOnClose);
     ShowInstead(window);
 }

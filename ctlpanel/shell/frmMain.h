@@ -11,6 +11,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScreen;
 
 namespace ctlpanel::devices {
 class frmUsbDevice;
@@ -71,6 +72,7 @@ private:
     void Unload();
     void ShowDeviceDialog();
     void OpenPanelWindow(PanelWindow which);
+    void OpenPanelWindowOn(PanelWindow which, QScreen* monitor);
     void OpenSupport();
     void OpenAbout();
     void CalibrationChosen(int index);

@@ -62,9 +62,13 @@ bool IsPress(QEvent::Type type) {
 }  // namespace
 
 frmTest::frmTest(controller::link::ControllerLink& link, common::CommonContext& context,
-                 QWidget* parent)
+                 QWidget* parent, QScreen* monitor)
     : QWidget(parent, Qt::Window), link_(link), context_(context) {
     setObjectName(QStringLiteral("frmTest"));
+    // Before anything is measured: the twips and the size are the monitor's.
+    if (monitor != nullptr) {
+        setScreen(monitor);
+    }
     // A close request is an Exit Test.
     common::SetWindowFrame(*this, common::WindowFrame::None, [this] { cmdExit->click(); });
     setWindowTitle(QStringLiteral("Test"));
@@ -168,14 +172,7 @@ frmTest::frmTest(controller::link::ControllerLink& link, common::CommonContext& 
     });
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 
-    // Without a window manager only the geometry covers the screen; with one,
-    // the full-screen state keeps panels off it. The state comes after the
-    // geometry, which would otherwise take it back.
-    QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-        setGeometry(screen->geometry());
-    }
-    setWindowState(Qt::WindowFullScreen);
+    common::CoverScreen(*this);
 }
 
 void frmTest::OfferAccuracyCheck(std::function<void()> open) {

@@ -14,10 +14,12 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScreen;
 
 namespace ctlpanel::touchtest {
 
-// The full-screen drawing test: strokes in the chosen width and colour, and
+// The full-screen drawing test, on the panel's monitor (the primary one when
+// null): strokes in the chosen width and colour, and
 // which mouse buttons the controller reports as held. While it is open the
 // controller is in the drag-and-drop button mode; closing it gives the
 // previous mode back and brings the main window back.
@@ -27,7 +29,7 @@ class frmTest : public QWidget {
     Q_OBJECT
 public:
     frmTest(controller::link::ControllerLink& link, common::CommonContext& context,
-            QWidget* parent = nullptr);
+            QWidget* parent = nullptr, QScreen* monitor = nullptr);
 
     const TestState& State() const { return state_; }
 

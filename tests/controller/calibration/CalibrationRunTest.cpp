@@ -235,6 +235,7 @@ TEST_F(CalibrationRunTest, AFullRunWritesTheNewValuesAndKeepsOrRestoresThemByThe
         EXPECT_EQ(Sent(), c.sent);
         EXPECT_EQ(ControllerCalibration(), c.restored ? old : c.computed);
         EXPECT_EQ(link.Config.CalibrationData, c.restored ? old : c.computed);
+        EXPECT_EQ(run.NewValuesKept(), !c.restored);
         ASSERT_EQ(seenBoxes.size(), 1u);
         // Yes is the default.
         EXPECT_TRUE(
@@ -366,6 +367,7 @@ TEST_F(CalibrationRunTest, ABreakEndsTheRunWithoutWritingAnything) {
         EXPECT_EQ(ControllerCalibration(), old);
         EXPECT_EQ(link.Config.CalibrationData, old);
         EXPECT_EQ(seenBoxes.size(), c.boxCount);
+        EXPECT_FALSE(run.NewValuesKept());
         EXPECT_EQ(std::count(screen.log.begin(), screen.log.end(), "surface hidden"), 0);
         EXPECT_TRUE(cursor.Visible());
     }
@@ -588,6 +590,8 @@ TEST_F(CalibrationRunTest, AWriteThatFailsIsReportedAndTheCopyFollowsTheControll
                   c.failOnQuestion ? 2u : 1u);  // no question over values not written
         EXPECT_EQ(link.Config.CalibrationData, c.kept);
         EXPECT_EQ(ControllerCalibration(), c.kept);
+        // The new values the controller could not be given back from are in force.
+        EXPECT_EQ(run.NewValuesKept(), c.kept == CornerResult);
         EXPECT_TRUE(cursor.Visible());
     }
 }
