@@ -69,12 +69,20 @@ void MonitorFinder::Poll() {
     const std::int64_t now = Now();
     if (controller::link::ReadTouchStatus(link_)) {
         const bool down = link_.Status.TouchDown;
+        if (chosen_ >= 0) {
+            // The calibration starts on a free panel, and the window under
+            // the finger stays until it is lifted.
+            if (!down) {
+                End(monitors_[static_cast<std::size_t>(chosen_)].data());
+            }
+            return;
+        }
         if (!down) {
             freeSeen_ = true;
         } else if (!wasDown_ && freeSeen_) {
-            const int touched = Turns.TouchedAt(now);
-            if (touched >= 0) {
-                End(monitors_[static_cast<std::size_t>(touched)].data());
+            chosen_ = Turns.TouchedAt(now);
+            if (chosen_ >= 0) {
+                Light(chosen_);
                 return;
             }
         }
@@ -84,6 +92,9 @@ void MonitorFinder::Poll() {
         // that keeps refusing, as the countdown ends a calibration point.
         lost_ = true;
         End(nullptr);
+        return;
+    }
+    if (chosen_ >= 0) {
         return;
     }
     if (Turns.Over(now)) {

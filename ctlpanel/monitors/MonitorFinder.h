@@ -66,6 +66,8 @@ private:
     // down at the start says nothing about this turn.
     bool freeSeen_ = false;
     bool wasDown_ = false;
+    // The turn touched, its monitor lit alone until the finger lifts.
+    int chosen_ = -1;
     bool asking_ = false;
     bool ended_ = false;
     bool lost_ = false;

@@ -169,6 +169,21 @@ protected:
         return true;
     }
 
+    // The XTEST pointer over the whole desktop again, for the test's own
+    // clicks: mapped onto DUMMY1 it could not reach DUMMY0 any more.
+    bool Unmapped() {
+        const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        xcb_generic_error_t* error = xcb_request_check(
+            xorg.Connection(),
+            xcb_input_xi_change_property_checked(
+                xorg.Connection(), static_cast<xcb_input_device_id_t>(pointer),
+                XCB_PROP_MODE_REPLACE, 32,
+                platform::desktop::InternAtom(xorg.Connection(), "Coordinate Transformation Matrix"),
+                platform::desktop::InternAtom(xorg.Connection(), "FLOAT"), 9, identity));
+        std::free(error);
+        return error == nullptr;
+    }
+
     std::optional<std::vector<float>> Matrix() {
         return xorg.FloatProperty(pointer, "Coordinate Transformation Matrix");
     }
@@ -216,6 +231,7 @@ TEST_P(TwoMonitorSessionTest, TheCalibrationFindsThePanelsMonitorWithOneTouchAnd
     const std::vector<float> ontoDummy1 = {0.5f, 0, 0.5f, 0, 1, 0, 0, 0, 1};
     EXPECT_TRUE(XClient::WaitUntil([&] { return Matrix() == ontoDummy1; }, 5s))
         << "the pointer is not mapped onto DUMMY1";
+    ASSERT_TRUE(Unmapped());
 
     // Kept: the next calibration opens on DUMMY1 at once.
     ASSERT_TRUE(client->Focus(*main));
