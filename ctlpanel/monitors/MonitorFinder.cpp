@@ -8,9 +8,8 @@
 
 namespace ctlpanel::monitors {
 
-MonitorFinder::MonitorFinder(controller::link::ControllerLink& link,
-                             common::CommonContext& common, std::vector<QScreen*> monitors,
-                             const QString& title)
+MonitorFinder::MonitorFinder(controller::link::ControllerLink& link, common::CommonContext& common,
+                             std::vector<QScreen*> monitors, const QString& title)
     : link_(link), common_(common), monitors_(monitors.begin(), monitors.end()) {
     Turns.Monitors = static_cast<int>(monitors_.size());
     for (QScreen* monitor : monitors_) {

@@ -90,7 +90,8 @@ void frmTouchPrompt::LayOut() {
     lblHelp->adjustSize();
     lblPrompt->move((w - lblPrompt->width()) / 2, (h - lblPrompt->height()) / 2);
     lblTitle->move((w - lblTitle->width()) / 2, lblPrompt->y() - 2 * lblTitle->height());
-    lblHelp->move((w - lblHelp->width()) / 2, lblPrompt->y() + lblPrompt->height() + lblHelp->height());
+    lblHelp->move((w - lblHelp->width()) / 2,
+                  lblPrompt->y() + lblPrompt->height() + lblHelp->height());
 }
 
 }  // namespace ctlpanel::monitors

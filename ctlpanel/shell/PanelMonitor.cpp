@@ -67,9 +67,8 @@ PanelScreen LookUpPanelScreen(ControlPanel& panel) {
         }
     }
     std::vector<desktop::Monitor> monitors = layout->Monitors;
-    std::sort(monitors.begin(), monitors.end(), [](const auto& a, const auto& b) {
-        return a.X != b.X ? a.X < b.X : a.Y < b.Y;
-    });
+    std::sort(monitors.begin(), monitors.end(),
+              [](const auto& a, const auto& b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; });
     for (const desktop::Monitor& monitor : monitors) {
         if (QScreen* screen = ScreenNamed(monitor.Connector)) {
             where.ToTouch.push_back(screen);

@@ -353,10 +353,10 @@ void frmMain::OpenPanelWindow(PanelWindow which) {
         return;
     }
     // The panel's monitor first, with one touch; the window then opens on it.
-    auto* finder = new monitors::MonitorFinder(
-        panel_.Link, panel_.Common, where.ToTouch,
-        which == PanelWindow::Calibration ? QStringLiteral("TouchScreen Calibration")
-                                          : QStringLiteral("TouchScreen Test"));
+    auto* finder = new monitors::MonitorFinder(panel_.Link, panel_.Common, where.ToTouch,
+                                               which == PanelWindow::Calibration
+                                                   ? QStringLiteral("TouchScreen Calibration")
+                                                   : QStringLiteral("TouchScreen Test"));
     finder->Ended = [this, finder, which](QScreen* monitor) {
         finder->deleteLater();
         if (monitor == nullptr) {

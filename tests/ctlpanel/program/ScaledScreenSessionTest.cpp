@@ -124,7 +124,8 @@ protected:
     // on the screen.
     std::optional<XClient::Window> StartTheCalibration(const std::string& touches) {
         std::ofstream(dir.File("bus.ini"))
-            << "[controller]\nport = 1-1\nproduct-string = Touch Controller\n" << touches;
+            << "[controller]\nport = 1-1\nproduct-string = Touch Controller\n"
+            << touches;
         Start({{"TOUCHSCREEN_SIM", dir.File("bus.ini")},
                {"TOUCHSCREEN_SIM_LOG", dir.File("reports.log")}});
         const std::optional<XClient::Window> main = Validate();

@@ -51,8 +51,7 @@ controller::link::CalibrationSection ExpectedFor1024x768() {
         corners.SampleY[static_cast<std::size_t>(point)] = raw.Y;
     }
     controller::link::CalibrationSection values;
-    controller::calibration::ComputeCornerCalibration(corners, MonitorWidth, MonitorHeight,
-                                                      values);
+    controller::calibration::ComputeCornerCalibration(corners, MonitorWidth, MonitorHeight, values);
     return values;
 }
 
@@ -70,7 +69,8 @@ controller::link::CalibrationSection ValuesOf(const std::string& write) {
     values.CalTop = at(3);
     values.CalCenterY = at(4);
     values.CalBottom = at(5);
-    values.CalDirection = static_cast<std::uint8_t>(std::stoi(write.substr(start + 24, 2), nullptr, 16));
+    values.CalDirection =
+        static_cast<std::uint8_t>(std::stoi(write.substr(start + 24, 2), nullptr, 16));
     return values;
 }
 
@@ -178,7 +178,8 @@ protected:
             xcb_input_xi_change_property_checked(
                 xorg.Connection(), static_cast<xcb_input_device_id_t>(pointer),
                 XCB_PROP_MODE_REPLACE, 32,
-                platform::desktop::InternAtom(xorg.Connection(), "Coordinate Transformation Matrix"),
+                platform::desktop::InternAtom(xorg.Connection(),
+                                              "Coordinate Transformation Matrix"),
                 platform::desktop::InternAtom(xorg.Connection(), "FLOAT"), 9, identity));
         std::free(error);
         return error == nullptr;
@@ -237,8 +238,7 @@ TEST_P(TwoMonitorSessionTest, TheCalibrationFindsThePanelsMonitorWithOneTouchAnd
     ASSERT_TRUE(client->Focus(*main));
     ASSERT_TRUE(client->Type('c', {Alt}));
     ASSERT_TRUE(XClient::WaitUntil(
-        [&] { return client->Shown().size() == 1 && (screen = Covering(Right)).has_value(); },
-        10s))
+        [&] { return client->Shown().size() == 1 && (screen = Covering(Right)).has_value(); }, 10s))
         << Describe(client->Shown());
     ASSERT_TRUE(client->Focus(*screen));
     ASSERT_TRUE(client->Type(Escape));
