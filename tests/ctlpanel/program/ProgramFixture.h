@@ -109,9 +109,7 @@ protected:
         started.clear();
     }
 
-    const std::string& Display() const {
-        return otherServer.empty() ? session->Display() : otherServer;
-    }
+    const std::string& Display() const { return session->Display(); }
     // The reports the simulated bus logged, for a program started with
     // TOUCHSCREEN_SIM_LOG naming dir's reports.log.
     std::string Log() const { return ReadText(dir.File("reports.log")); }
@@ -315,9 +313,6 @@ protected:
     }
 
     std::unique_ptr<DesktopSession> session;
-    // The display of a server the test started itself (an Xorg of several
-    // monitors), in place of the session's.
-    std::string otherServer;
     TempDir dir;
     std::vector<pid_t> started;
 };

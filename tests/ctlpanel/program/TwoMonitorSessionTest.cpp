@@ -84,11 +84,14 @@ protected:
             }
             GTEST_SKIP() << xorg.Failure();
         }
-        otherServer = xorg.Display();
         ASSERT_TRUE(xorg.SetOutputs({{"DUMMY0", MonitorWidth, MonitorHeight, Left, 0,
                                       platform::desktop::Rotation::Normal, false, false, true},
                                      {"DUMMY1", MonitorWidth, MonitorHeight, Right, 0}}))
             << xorg.Failure();
+        session = std::make_unique<DesktopSession>(GetParam(), xorg.Display());
+        if (!HaveDesktop(*session)) {
+            return;
+        }
         pointer = xorg.PoseAsLibinputDevice({"/dev/input/event-test", 0x16fd, 0x5453, {}});
         ASSERT_NE(pointer, 0) << xorg.Failure();
         std::ofstream(dir.File("machine.reg")) << packaging::InstallRecordText(dir.Path().string());
@@ -96,6 +99,12 @@ protected:
         std::ofstream(dir.File("bus.ini")) << "[controller]\nport = 1-1\n"
                                               "product-string = Touch Controller\n"
                                               "monitor = DUMMY1\n";
+    }
+
+    // The session (its window manager) before the server it runs on.
+    void TearDown() override {
+        ProgramFixture::TearDown();
+        session.reset();
     }
 
     void Launch() {
@@ -288,7 +297,6 @@ TEST_P(TwoMonitorSessionTest, EscBreaksTheSearchAsItBreaksACalibration) {
     EXPECT_TRUE(CalibrationWrite(Log()).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, TwoMonitorSessionTest,
-                         testing::Values(SessionKind::NoWindowManager), SessionParamName);
+INSTANTIATE_TEST_SUITE_P(Sessions, TwoMonitorSessionTest, BothSessions, SessionParamName);
 
 }  // namespace
