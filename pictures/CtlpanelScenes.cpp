@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -21,6 +22,7 @@
 #include "ctlpanel/context/ControlPanel.h"
 #include "ctlpanel/devices/frmUsbDevice.h"
 #include "ctlpanel/dialogs/SettingsWindow.h"
+#include "ctlpanel/monitors/frmTouchPrompt.h"
 #include "ctlpanel/shell/frmMain.h"
 #include "ctlpanel/touchtest/frmTest.h"
 #include "platform/desktop/FakeWindowList.h"
@@ -253,6 +255,16 @@ ctlpanel::touchtest::frmTest& TouchTestWithDrawing(SceneRun& run) {
     return window;
 }
 
+// One monitor's window while the panel's monitor is sought.
+QWidget& TouchPrompt(SceneRun& run, bool lit) {
+    auto& window = run.Keep(std::make_unique<ctlpanel::monitors::frmTouchPrompt>(
+        QGuiApplication::primaryScreen(), QStringLiteral("TouchScreen Calibration")));
+    window.SetLit(lit);
+    window.show();
+    QApplication::processEvents();
+    return window;
+}
+
 }  // namespace
 
 std::vector<Scene> CtlpanelScenes() {
@@ -312,6 +324,8 @@ std::vector<Scene> CtlpanelScenes() {
              return *r.Windows[r.Windows.size() - 2];  // the main window under it
          }},
         {"touchtest-opened", [](SceneRun& r) -> QWidget& { return TouchTest(r); }},
+        {"monitor-prompt-lit", [](SceneRun& r) -> QWidget& { return TouchPrompt(r, true); }},
+        {"monitor-prompt-waiting", [](SceneRun& r) -> QWidget& { return TouchPrompt(r, false); }},
         {"touchtest-drawing", [](SceneRun& r) -> QWidget& { return TouchTestWithDrawing(r); }},
         {"check-waiting", [](SceneRun& r) -> QWidget& { return AccuracyCheck(r); }},
         {"check-failed", [](SceneRun& r) -> QWidget& { return AccuracyCheckFailed(r); }},

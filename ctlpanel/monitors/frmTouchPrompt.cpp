@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <algorithm>
 
 #include "common/windows/DesignFont.h"
 #include "common/windows/WindowFrame.h"
@@ -38,10 +39,11 @@ frmTouchPrompt::frmTouchPrompt(QScreen* monitor, const QString& title) : QWidget
 
     lblTitle = Label(this, "lblTitle", title,
                      common::DesignFont(QStringLiteral("Times New Roman"), 21.75, true));
-    // Large enough to read from across the desk, whatever the monitor's size.
-    const int height = monitor != nullptr ? monitor->geometry().height() : 768;
+    // Large enough to read from across the desk, and the line (ten and a
+    // half times its height wide) still fits a monitor turned on end.
+    const QSize size = monitor != nullptr ? monitor->geometry().size() : QSize(1024, 768);
     QFont large = common::DesignFont(QStringLiteral("Arial"), 12, true);
-    large.setPixelSize(std::max(24, height / 10));
+    large.setPixelSize(std::max(24, std::min(size.height() / 10, size.width() / 12)));
     lblPrompt = Label(this, "lblPrompt", QStringLiteral("TOUCH THIS SCREEN"), large);
     lblHelp = Label(this, "lblHelp",
                     QStringLiteral("The screen that asks for it in turn is the one to touch.\n"
