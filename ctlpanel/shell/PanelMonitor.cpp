@@ -102,6 +102,17 @@ void MapPanel(ControlPanel& panel) {
         return;
     }
     const desktop::ControllerDevice device = ControllerInUse(panel);
+    // The calibration saw the monitor turned as it is now; only a later turn
+    // is the mapping's to undo.
+    if (const std::optional<desktop::DesktopLayout> layout = Layout(panel)) {
+        const auto kept = panel.Monitors.Read(device.Port);
+        const desktop::Monitor* calibrated =
+            kept ? desktop::FindMonitor(*layout, *kept)
+                 : (layout->Monitors.size() == 1 ? &layout->Monitors.front() : nullptr);
+        if (calibrated != nullptr && !device.Port.empty()) {
+            panel.Monitors.KeepCalibratedTurn(device.Port, calibrated->Turn);
+        }
+    }
     const controller::monitor::MappingOutcome outcome = controller::monitor::MapController(
         device, panel.Monitors, *panel.Desktop->Monitors, *panel.Desktop->Mapper);
     bool twice = false;
