@@ -5,6 +5,7 @@
 // libinput device, as this server has no device of a touch panel; the way
 // from a real device node to its controller is the matcher's own tests'.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -261,6 +262,34 @@ TEST_P(TwoMonitorSessionTest, TheCalibrationFindsThePanelsMonitorWithOneTouchAnd
     EXPECT_TRUE(XClient::WaitUntil(
         [&] { return client->Shown().size() == 1 && (test = Covering(Right)).has_value(); }, 10s))
         << Describe(client->Shown());
+}
+
+// The desktop's own calibration on the device would apply the controller's
+// a second time: the user is told after the calibration, with what to remove.
+TEST_P(TwoMonitorSessionTest, ADesktopCalibrationOnThePanelIsToldOnceTheCalibrationIsKept) {
+    ASSERT_NE(xorg.PoseAsLibinputDevice({"/dev/input/event-test", 0x16fd, 0x5453,
+                                         std::array<float, 9>{1.1f, 0, 0, 0, 1, 0, 0, 0, 1}}),
+              0)
+        << xorg.Failure();
+    Launch();
+    const std::optional<XClient::Window> main = ValidateControllerByKeyboard(*client);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(client->Focus(*main));
+    ASSERT_TRUE(client->Type('c', {Alt}));
+    ASSERT_TRUE(TouchInItsTurn(Right));
+    std::optional<XClient::Window> screen;
+    ASSERT_TRUE(XClient::WaitUntil(
+        [&] { return client->Shown().size() == 1 && (screen = Covering(Right)).has_value(); },
+        10s));
+    ASSERT_TRUE(TouchTheCorners(*screen));
+    ASSERT_TRUE(WaitForOnly(*client, MainWindow, 20s));
+
+    const std::vector<std::string> boxes = Lines(ReadText(dir.File("boxes")));
+    ASSERT_EQ(boxes.size(), 2u) << ReadText(dir.File("boxes"));
+    EXPECT_EQ(boxes[0].rfind("box\tTouchScreen Calibration\tCALIBRATION IS COMPLETE.", 0), 0u);
+    EXPECT_EQ(boxes[1].rfind("box\tTouchScreen Calibration\t", 0), 0u) << boxes[1];
+    EXPECT_NE(boxes[1].find("applied twice"), std::string::npos) << boxes[1];
+    EXPECT_NE(boxes[1].find("LIBINPUT_CALIBRATION_MATRIX"), std::string::npos) << boxes[1];
 }
 
 TEST_P(TwoMonitorSessionTest, TheDrawingTestFindsThePanelsMonitorToo) {
