@@ -144,7 +144,8 @@ protected:
                 XClient::WaitUntil([&] { return !Lit(*prompt); }, 5s);
                 continue;
             }
-            const bool pressed = client->PressAt(prompt->x + MonitorWidth / 2, prompt->y + MonitorHeight / 2);
+            const bool pressed =
+                client->PressAt(prompt->x + MonitorWidth / 2, prompt->y + MonitorHeight / 2);
             std::this_thread::sleep_for(150ms);
             return client->Release() && pressed;
         }
