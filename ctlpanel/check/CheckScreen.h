@@ -6,8 +6,8 @@ class QScreen;
 
 namespace ctlpanel::check {
 
-// The screen the accuracy check is shown on. The one place it is chosen: the
-// primary screen, until the panel's own monitor is known here.
+// The screen the accuracy check is shown on where the panel's own monitor
+// cannot be told (a desk of one, or no desktop to ask): the primary one.
 QScreen* CheckScreen();
 
 // The screen as the check measures it: its place and size in device pixels,

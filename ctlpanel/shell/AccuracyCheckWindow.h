@@ -9,18 +9,15 @@ namespace ctlpanel {
 struct ControlPanel;
 }
 
-namespace ctlpanel::check {
-class frmCheck;
-}
-
 namespace ctlpanel::shell {
 
 using CheckFinished = std::function<void(const std::optional<controller::check::CheckResult>&)>;
 
-// Shows the accuracy check of the controller in use on the check's screen;
-// the window goes when it closes, after finished has run. Null when there is
-// no screen to show it on.
-check::frmCheck* OpenAccuracyCheck(ControlPanel& panel, const controller::check::PassMark& mark,
+// Shows the accuracy check of the controller in use on the panel's monitor,
+// found first with one touch where several could be it; the window goes when
+// it closes, after finished has run (with nothing when broken off). False
+// when there is no screen to show it on.
+bool OpenAccuracyCheck(ControlPanel& panel, const controller::check::PassMark& mark,
                                    CheckFinished finished);
 
 }  // namespace ctlpanel::shell

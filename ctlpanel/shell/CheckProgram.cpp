@@ -112,8 +112,7 @@ bool CheckProgram::OpenNamed() {
 }
 
 bool CheckProgram::Check() {
-    if (OpenAccuracyCheck(panel_, command_.Mark, [this](const auto& result) { End(result); }) ==
-        nullptr) {
+    if (!OpenAccuracyCheck(panel_, command_.Mark, [this](const auto& result) { End(result); })) {
         Failed("no screen to show the check on");
         return false;
     }
