@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ReadText.h"
@@ -103,6 +104,7 @@ public:
             // own default only marks it urgent.
             << "focus_on_window_activation focus\n"
             << "default_border none\n"
+            << "default_floating_border none\n"
             << "exec " << runtime_ << "/ready.sh\n";
         user_.Own(runtime_);
         Start(ready);
@@ -132,8 +134,9 @@ public:
     // What a program of the session gets from it.
     std::vector<std::string> Environment() const {
         return {"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + waylandDisplay_,
-                "SWAYSOCK=" + socket_, "XDG_CURRENT_DESKTOP=sway", "XDG_SESSION_TYPE=wayland",
-                "HOME=" + runtime_, "PATH=/usr/bin:/bin"};
+                "SWAYSOCK=" + socket_,         "XDG_CURRENT_DESKTOP=sway",
+                "XDG_SESSION_TYPE=wayland",    "HOME=" + runtime_,
+                "PATH=/usr/bin:/bin"};
     }
 
     struct Reply {
@@ -152,7 +155,8 @@ public:
         std::vector<std::string> args = {"wtype", "-s", "300"};
         args.insert(args.end(), wtypeArguments.begin(), wtypeArguments.end());
         args.insert(args.end(), {"-s", "300"});
-        return Run(args).status == 0;
+        return Run(args, {{"XDG_RUNTIME_DIR", runtime_}, {"WAYLAND_DISPLAY", waylandDisplay_}})
+                   .status == 0;
     }
 
     // Every window of the tree, focused or not, with its output.
@@ -225,7 +229,8 @@ private:
         }
         const auto newline = said.find('\n');
         if (newline == std::string::npos || said.size() < newline + 2) {
-            failure_ = "sway did not start (Debian package sway): " + ReadText(runtime_ + "/sway.log");
+            failure_ =
+                "sway did not start (Debian package sway): " + ReadText(runtime_ + "/sway.log");
             return;
         }
         socket_ = said.substr(0, newline);
@@ -237,7 +242,8 @@ private:
         }
     }
 
-    static Reply Run(const std::vector<std::string>& args) {
+    static Reply Run(const std::vector<std::string>& args,
+                     const std::vector<std::pair<std::string, std::string>>& environment = {}) {
         Reply reply;
         int out[2];
         if (pipe2(out, O_CLOEXEC) != 0) {
@@ -246,6 +252,9 @@ private:
         const pid_t pid = fork();
         if (pid == 0) {
             dup2(out[1], 1);
+            for (const auto& [name, value] : environment) {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
             std::vector<char*> argv;
             for (const std::string& a : args) {
                 argv.push_back(const_cast<char*>(a.c_str()));
@@ -281,11 +290,13 @@ private:
             w.appId = node["app_id"].is_string() ? node["app_id"].get<std::string>() : "";
             w.output = output;
             w.pid = node.value("pid", 0);
+            // The client's own surface, without the frame sway may draw.
             const nlohmann::json& rect = node["rect"];
-            w.x = rect.value("x", 0);
-            w.y = rect.value("y", 0);
-            w.width = rect.value("width", 0);
-            w.height = rect.value("height", 0);
+            const nlohmann::json& inner = node["window_rect"];
+            w.x = rect.value("x", 0) + inner.value("x", 0);
+            w.y = rect.value("y", 0) + inner.value("y", 0);
+            w.width = inner.value("width", 0);
+            w.height = inner.value("height", 0);
             w.focused = node.value("focused", false);
             w.urgent = node.value("urgent", false);
             w.fullScreen = node.value("fullscreen_mode", 0) != 0;
@@ -306,6 +317,63 @@ private:
     std::string socket_;
     std::string waylandDisplay_;
     std::string failure_;
+};
+
+// The window events sway sends from now on (new, focus, title,
+// fullscreen_mode, close, ...), read through swaymsg's subscription, so that
+// a window that comes and goes between two looks at the tree is still seen.
+class SwayWindowEvents {
+public:
+    explicit SwayWindowEvents(const Sway& sway) {
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], 1);
+            execlp("swaymsg", "swaymsg", "-s", sway.Socket().c_str(), "-r", "-m", "-t", "subscribe",
+                   "[\"window\"]", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        fd_ = out[0];
+        fcntl(fd_, F_SETFL, O_NONBLOCK);
+    }
+    ~SwayWindowEvents() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    SwayWindowEvents(const SwayWindowEvents&) = delete;
+    SwayWindowEvents& operator=(const SwayWindowEvents&) = delete;
+
+    // Every event so far, oldest first; the subscription's own answer
+    // ({"success": true}) is not one.
+    const std::vector<nlohmann::json>& Events() {
+        char buffer[4096];
+        for (ssize_t n = 0; fd_ >= 0 && (n = read(fd_, buffer, sizeof buffer)) > 0;) {
+            pending_.append(buffer, static_cast<std::size_t>(n));
+        }
+        for (auto end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n')) {
+            nlohmann::json event = nlohmann::json::parse(pending_.substr(0, end), nullptr, false);
+            pending_.erase(0, end + 1);
+            if (event.is_object() && event.contains("change")) {
+                events_.push_back(std::move(event));
+            }
+        }
+        return events_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    std::string pending_;
+    std::vector<nlohmann::json> events_;
 };
 
 // As HaveDesktop, for a compositor: skipped where sway cannot start, failed
