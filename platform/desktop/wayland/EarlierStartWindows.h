@@ -14,8 +14,10 @@ namespace platform::desktop {
 // has used it.
 class EarlierStartWindows : public TopLevelWindows {
 public:
-    // The window's id in this list; no other is ever given.
-    static constexpr WindowId Earlier = 1;
+    // The window's id in this list; no other is ever given. Far from the
+    // small numbers Qt counts its own Wayland windows by, which a caller
+    // passes as its own window.
+    static constexpr WindowId Earlier = 0xFFFFFFFFu;
 
     EarlierStartWindows(std::string folder, std::string program, std::string appId);
 
