@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "platform/desktop/wayland/SessionDesktop.h"
+#include "platform/desktop/wayland/SwayDesktop.h"
+#include "platform/desktop/wayland/SwayDesktopChanges.h"
 #include "platform/desktop/x11/X11DesktopChanges.h"
 #include "platform/desktop/x11/X11Monitors.h"
 #include "platform/desktop/x11/X11PanelMapper.h"
@@ -31,11 +34,35 @@ std::unique_ptr<Desktop> OpenX11(const std::string& display, std::string& error)
     return desktop;
 }
 
+// The compositor keeps the mapping in a setting of its own.
+std::unique_ptr<Desktop> OpenWayland(std::string& error) {
+    const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
+    if (DetectSessionDesktop(environment) != SessionDesktop::Sway) {
+        error = NoKnownMappingMessage(environment);
+        return nullptr;
+    }
+    auto monitors = std::make_unique<SwayMonitors>();
+    if (!monitors->Layout()) {
+        error = monitors->Error();
+        return nullptr;
+    }
+    auto desktop = std::make_unique<Desktop>();
+    desktop->Monitors = std::move(monitors);
+    // The name the kernel gives the controller's input device, for a panel
+    // sway lists no device of yet.
+    desktop->Mapper = std::make_unique<SwayPanelMapper>("Touch Controller");
+    desktop->Changes = std::make_unique<SwayDesktopChanges>();
+    return desktop;
+}
+
 }  // namespace
 
 std::unique_ptr<Desktop> OpenDesktopFromEnvironment(std::string& error) {
     // One branch per kind of session, the most particular first: a Wayland
     // session sets DISPLAY too, for its X clients.
+    if (!Variable("WAYLAND_DISPLAY").empty()) {
+        return OpenWayland(error);
+    }
     if (const std::string display = Variable("DISPLAY"); !display.empty()) {
         return OpenX11(display, error);
     }
