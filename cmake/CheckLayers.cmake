@@ -18,6 +18,7 @@ set(layers
     "platform/notify/udev=12"
     "platform/desktop/x11=12"
     "platform/desktop/wayland=12"
+    "platform/desktop/sessions=12"
     "platform/sim=12"
     "platform/backends=13"
     # plain logic both programs share

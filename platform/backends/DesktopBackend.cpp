@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "platform/desktop/wayland/SessionDesktop.h"
-#include "platform/desktop/wayland/SwayDesktop.h"
-#include "platform/desktop/wayland/SwayDesktopChanges.h"
+#include "platform/desktop/sessions/SessionDesktop.h"
+#include "platform/desktop/sessions/SwayDesktop.h"
+#include "platform/desktop/sessions/SwayDesktopChanges.h"
 #include "platform/desktop/x11/X11DesktopChanges.h"
 #include "platform/desktop/x11/X11Monitors.h"
 #include "platform/desktop/x11/X11PanelMapper.h"

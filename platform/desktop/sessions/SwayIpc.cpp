@@ -1,4 +1,4 @@
-#include "platform/desktop/wayland/SwayIpc.h"
+#include "platform/desktop/sessions/SwayIpc.h"
 
 #include <poll.h>
 #include <sys/socket.h>

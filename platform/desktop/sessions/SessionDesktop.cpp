@@ -1,4 +1,4 @@
-#include "platform/desktop/wayland/SessionDesktop.h"
+#include "platform/desktop/sessions/SessionDesktop.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/wayland/SwayDesktopChanges.h"
+#include "platform/desktop/sessions/SwayDesktopChanges.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/desktop/wayland/SwayIpc.h"
+#include "platform/desktop/sessions/SwayIpc.h"
 
 namespace platform::desktop {
 

@@ -1,10 +1,10 @@
-#include "platform/desktop/wayland/SwayDesktop.h"
+#include "platform/desktop/sessions/SwayDesktop.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "platform/desktop/wayland/SwayIpc.h"
+#include "platform/desktop/sessions/SwayIpc.h"
 
 namespace platform::desktop {
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "platform/desktop/wayland/SessionDesktop.h"
+#include "platform/desktop/sessions/SessionDesktop.h"
 
 namespace {
 

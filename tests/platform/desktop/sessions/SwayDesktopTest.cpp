@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/desktop/wayland/SwayDesktop.h"
+#include "platform/desktop/sessions/SwayDesktop.h"
 #include "support/Sway.h"
 
 namespace {
