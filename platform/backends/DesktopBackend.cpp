@@ -37,9 +37,24 @@ std::unique_ptr<Desktop> OpenX11(const std::string& display, std::string& error)
 // The compositor keeps the mapping in a setting of its own.
 std::unique_ptr<Desktop> OpenWayland(std::string& error) {
     const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
-    if (DetectSessionDesktop(environment) != SessionDesktop::Sway) {
-        error = NoKnownMappingMessage(environment);
-        return nullptr;
+    switch (DetectSessionDesktop(environment)) {
+        case SessionDesktop::Sway:
+            break;
+        // Their settings can be written, but their monitors are not read
+        // yet with the names the settings compare.
+        case SessionDesktop::Gnome:
+            error =
+                "On GNOME's Wayland session the panel's monitor is not set from here yet: choose "
+                "it in Settings, Displays (the touchscreen's monitor), or log in to GNOME on Xorg.";
+            return nullptr;
+        case SessionDesktop::Plasma:
+            error =
+                "On KDE Plasma's Wayland session the panel's monitor is not set from here yet: "
+                "choose it in System Settings, Touchscreen, or log in to Plasma (X11).";
+            return nullptr;
+        case SessionDesktop::Unknown:
+            error = NoKnownMappingMessage(environment);
+            return nullptr;
     }
     auto monitors = std::make_unique<SwayMonitors>();
     if (!monitors->Layout()) {
