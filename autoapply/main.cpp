@@ -16,6 +16,7 @@
 #include "common/windows/QtBoxAnswerer.h"
 #include "common/windows/WindowFrame.h"
 #include "platform/desktop/InstanceLock.h"
+#include "platform/desktop/KdeMouse.h"
 #include "platform/desktop/wayland/ComeForwardOnRequest.h"
 #include "platform/desktop/wayland/EarlierStartWindows.h"
 #include "platform/desktop/x11/X11DestroyedWindows.h"
@@ -61,10 +62,11 @@ int main(int argc, char** argv) {
     platform::registry::Registry registry(platform::registry::RegistryLocations::FromEnvironment());
     common::Installation installation(registry);
     common::CommonContext context(common::MessageBoxesFromEnvironment());
-    platform::desktop::GnomeMouse gnome;
+    const std::unique_ptr<platform::desktop::DesktopMouse> desktopMouse =
+        platform::desktop::SessionDesktopMouse();
     platform::desktop::SessionDoubleClick live(
         platform::desktop::SessionStore(platform::desktop::SessionDoubleClick::DefaultStoreFile()),
-        &gnome);
+        desktopMouse.get());
     // A Wayland client sees no other's windows: the earlier start shows its
     // own when asked over its socket.
     const bool wayland = QGuiApplication::platformName() == QLatin1String("wayland");

@@ -27,6 +27,7 @@
 #include "platform/backends/NotifierBackend.h"
 #include "platform/desktop/DesktopMouse.h"
 #include "platform/desktop/InstanceLock.h"
+#include "platform/desktop/KdeMouse.h"
 #include "platform/desktop/LiveDoubleClick.h"
 #include "platform/desktop/wayland/ComeForwardOnRequest.h"
 #include "platform/desktop/wayland/EarlierStartWindows.h"
@@ -86,10 +87,11 @@ int main(int argc, char** argv) {
     const std::jthread imageFormats([] { QImageReader::supportedImageFormats(); });
     // The device list's double-click goes by the session's double-click time,
     // also when it changes while the program runs.
-    platform::desktop::GnomeMouse gnome;
+    const std::unique_ptr<platform::desktop::DesktopMouse> desktopMouse =
+        platform::desktop::SessionDesktopMouse();
     platform::desktop::SessionDoubleClick live(
         platform::desktop::SessionStore(platform::desktop::SessionDoubleClick::DefaultStoreFile()),
-        &gnome);
+        desktopMouse.get());
     const common::DoubleClickTimeFromFirstPress followDoubleClickTime(live, live.StoreFile());
 
     std::string error;

@@ -82,7 +82,12 @@ protected:
                             "TOUCHSCREEN_MACHINE_REGISTRY=" + dir.File("machine.reg"),
                             "TOUCHSCREEN_USER_REGISTRY=" + dir.File("user.reg"),
                             "TOUCHSCREEN_BOXES=" + dir.File("boxes")});
-        environment.insert(environment.end(), more.begin(), more.end());
+        // A test's own entries take the place of the fixture's.
+        for (const std::string& entry : more) {
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            std::erase_if(environment, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+            environment.push_back(entry);
+        }
         for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
             if (const char* value = std::getenv(name)) {
                 environment.push_back(std::string(name) + "=" + value);

@@ -157,4 +157,16 @@ TEST_F(WaylandSessionTest, NoProgramReachesForAnXServer) {
     }
 }
 
+// In a Plasma session the logon start gives Plasma its time in kdeglobals
+// (the stored one: 500 ms when none is stored).
+TEST_F(WaylandSessionTest, TheLogonStartGivesPlasmaItsTime) {
+    if (IsSkipped()) {
+        return;
+    }
+    more.insert(more.end(), {"XDG_CURRENT_DESKTOP=KDE", "XDG_CONFIG_HOME=" + dir.File("config")});
+    const pid_t logon = Start(Program::Autoapply);
+    EXPECT_EQ(Ended(logon, 20s), 0);
+    EXPECT_EQ(ReadText(dir.File("config") + "/kdeglobals"), "[KDE]\nDoubleClickInterval=500\n");
+}
+
 }  // namespace
