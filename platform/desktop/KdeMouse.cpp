@@ -117,8 +117,13 @@ std::optional<std::int32_t> KdeMouse::DoubleClickTime() const {
 }
 
 std::string WithDoubleClickInterval(const std::string& kdeglobals, std::int32_t milliseconds) {
-    const std::string setting = std::string(Key) + "=" + std::to_string(milliseconds) + "\n";
-    std::istringstream lines(kdeglobals);
+    return WithKdeConfigKey(kdeglobals, Group, Key, std::to_string(milliseconds));
+}
+
+std::string WithKdeConfigKey(const std::string& text, const std::string& group,
+                             const std::string& key, const std::string& value) {
+    const std::string setting = key + "=" + value + "\n";
+    std::istringstream lines(text);
     std::string out;
     bool inGroup = false;
     bool set = false;
@@ -132,9 +137,9 @@ std::string WithDoubleClickInterval(const std::string& kdeglobals, std::int32_t 
                 out.insert(groupEnd, setting);
                 set = true;
             }
-            inGroup = trimmed == Group;
-        } else if (inGroup && (trimmed.rfind(std::string(Key) + "=", 0) == 0 ||
-                               trimmed.rfind(std::string(Key) + "[$", 0) == 0)) {
+            inGroup = trimmed == group;
+        } else if (inGroup &&
+                   (trimmed.rfind(key + "=", 0) == 0 || trimmed.rfind(key + "[$", 0) == 0)) {
             if (!set) {
                 out += setting;
                 set = true;
@@ -153,7 +158,7 @@ std::string WithDoubleClickInterval(const std::string& kdeglobals, std::int32_t 
         if (!out.empty() && out.size() > 1 && out[out.size() - 2] != '\n') {
             out += "\n";
         }
-        out += std::string(Group) + "\n" + setting;
+        out += group + "\n" + setting;
     }
     return out;
 }

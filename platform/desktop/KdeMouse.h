@@ -32,6 +32,12 @@ private:
 // kdeglobals' text with the key set in [KDE]; every other line as it was.
 std::string WithDoubleClickInterval(const std::string& kdeglobals, std::int32_t milliseconds);
 
+// A KDE config file's text with key=value in the group whose header is
+// group ("[KDE]", "[Libinput][5885][21587][Touch Controller]"), the group
+// added at the end when missing; every other line as it was.
+std::string WithKdeConfigKey(const std::string& text, const std::string& group,
+                             const std::string& key, const std::string& value);
+
 // Plasma is a session's desktop when XDG_CURRENT_DESKTOP names KDE.
 bool PlasmaSession();
 
