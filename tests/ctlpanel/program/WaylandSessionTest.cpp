@@ -15,11 +15,10 @@ using namespace wayland_test;
 using namespace std::chrono_literals;
 
 // One controller, and the four corners touched for a calibration, after
-// enough reads without a touch for the window to be mapped: a Wayland
-// window shows some roundtrips after it is asked for, and the script, read
-// at once, would otherwise be done before a finger could have touched.
+// a few reads without a touch: a Wayland window shows some roundtrips after
+// it is asked for, and no finger is quicker than that.
 const std::string Bus =
-    "[controller]\nport = 1-1\nproduct-string = Touch Controller\ntouch = 0 0 up 20000\n" +
+    "[controller]\nport = 1-1\nproduct-string = Touch Controller\ntouch = 0 0 up 10\n" +
     program_test::CornerTaps;
 
 class WaylandSessionTest : public WaylandFixture {
@@ -86,7 +85,9 @@ TEST_F(WaylandSessionTest, EveryWindowShowsOnTheCompositorAndTheCalibrationRunsF
     ASSERT_TRUE(WaitUntil([&] {
         for (const nlohmann::json& e : events.Events()) {
             const nlohmann::json& c = e["container"];
-            if (c.value("fullscreen_mode", 0) == 1 && c.value("pid", 0) == panel) {
+            // Laid out: sway announces the window before it has its place.
+            if (c.value("fullscreen_mode", 0) == 1 && c.value("pid", 0) == panel &&
+                c["rect"].value("width", 0) > 0) {
                 calibration = c;
             }
         }
