@@ -1,8 +1,8 @@
 #include "platform/desktop/sessions/GnomeTouchscreen.h"
 
-#include <gio/gio.h>
-
 #include <cstdio>
+
+#include "platform/desktop/sessions/GioLibrary.h"
 
 namespace platform::desktop {
 
@@ -50,27 +50,27 @@ std::vector<MappedDevice> GnomeTouchscreenMapper::Devices(const ControllerDevice
 bool GnomeTouchscreenMapper::Map(const ControllerDevice& controller, const Monitor* monitor,
                                  const DesktopLayout& layout) {
     error_.clear();
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    const GioLibrary* gio = Gio();
+    GSettingsSchemaSource* source = gio != nullptr ? gio->DefaultSchemas() : nullptr;
     GSettingsSchema* schema =
-        source != nullptr ? g_settings_schema_source_lookup(source, GnomeTouchscreenSchema, TRUE)
-                          : nullptr;
+        source != nullptr ? gio->LookupSchema(source, GnomeTouchscreenSchema, TRUE) : nullptr;
     if (schema == nullptr) {
         error_ = std::string("GNOME's schema ") + GnomeTouchscreenSchema +
                  " is not installed (package gsettings-desktop-schemas)";
         return false;
     }
     const std::string path = GnomeTouchscreenPath(controller.VendorID, controller.ProductID);
-    GSettings* settings = g_settings_new_full(schema, nullptr, path.c_str());
-    g_settings_schema_unref(schema);
+    GSettings* settings = gio->NewSettings(schema, nullptr, path.c_str());
+    gio->SchemaUnref(schema);
     std::vector<const char*> strings;
     const std::vector<std::string> value = GnomeOutputValue(monitor, layout);
     for (const std::string& s : value) {
         strings.push_back(s.c_str());
     }
     strings.push_back(nullptr);
-    const bool written = g_settings_set_strv(settings, "output", strings.data()) != FALSE;
-    g_settings_sync();
-    g_object_unref(settings);
+    const bool written = gio->SetStrv(settings, "output", strings.data()) != FALSE;
+    gio->Sync();
+    gio->ObjectUnref(settings);
     if (!written) {
         error_ = "GNOME's setting " + path + "output cannot be written";
     }

@@ -1,7 +1,5 @@
 #include "platform/desktop/sessions/KwinTouchscreen.h"
 
-#include <gio/gio.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <utility>
 
 #include "platform/desktop/KdeMouse.h"
+#include "platform/desktop/sessions/GioLibrary.h"
 #include "platform/files/ReplaceFile.h"
 
 namespace platform::desktop {
@@ -22,24 +21,24 @@ constexpr const char* DeviceInterface = "org.kde.KWin.InputDevice";
 constexpr int CallMilliseconds = 5000;
 
 struct Unref {
-    void operator()(gpointer object) const { g_object_unref(object); }
+    void operator()(gpointer object) const { Gio()->ObjectUnref(object); }
 };
 struct VariantUnref {
-    void operator()(GVariant* v) const { g_variant_unref(v); }
+    void operator()(GVariant* v) const { Gio()->VariantUnref(v); }
 };
 using Variant = std::unique_ptr<GVariant, VariantUnref>;
 
 Variant Property(GDBusConnection* bus, const std::string& path, const char* interface,
                  const char* name, GError** error) {
-    Variant reply(g_dbus_connection_call_sync(
-        bus, Service, path.c_str(), "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", interface, name), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE,
-        CallMilliseconds, nullptr, error));
+    const GioLibrary* gio = Gio();
+    Variant reply(gio->Call(bus, Service, path.c_str(), "org.freedesktop.DBus.Properties", "Get",
+                            gio->NewVariant("(ss)", interface, name), VariantType("(v)"),
+                            G_DBUS_CALL_FLAGS_NONE, CallMilliseconds, nullptr, error));
     if (!reply) {
         return nullptr;
     }
     GVariant* value = nullptr;
-    g_variant_get(reply.get(), "(v)", &value);
+    gio->GetVariant(reply.get(), "(v)", &value);
     return Variant(value);
 }
 
@@ -71,23 +70,27 @@ KwinTouchscreenMapper::KwinTouchscreenMapper(std::string absentName, std::string
 
 std::vector<MappedDevice> KwinTouchscreenMapper::Devices(const ControllerDevice& controller) {
     std::vector<MappedDevice> found;
+    const GioLibrary* gio = Gio();
+    if (gio == nullptr) {
+        error_ = "GIO cannot be loaded to reach KWin (package libglib2.0-0)";
+        return found;
+    }
     GError* error = nullptr;
-    std::unique_ptr<GDBusConnection, Unref> bus(
-        g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
+    std::unique_ptr<GDBusConnection, Unref> bus(gio->Bus(G_BUS_TYPE_SESSION, nullptr, &error));
     if (!bus) {
         error_ = std::string("no session bus to reach KWin: ") + error->message;
-        g_error_free(error);
+        gio->ErrorFree(error);
         return found;
     }
     const Variant names =
         Property(bus.get(), ManagerPath, ManagerInterface, "devicesSysNames", &error);
     if (!names) {
         error_ = std::string("KWin's input devices cannot be read: ") + error->message;
-        g_error_free(error);
+        gio->ErrorFree(error);
         return found;
     }
     gsize count = 0;
-    const gchar** sysNames = g_variant_get_strv(names.get(), &count);
+    const gchar** sysNames = gio->GetStrv(names.get(), &count);
     for (gsize i = 0; i < count; ++i) {
         const std::string path = std::string(ManagerPath) + "/" + sysNames[i];
         const Variant vendor = Property(bus.get(), path, DeviceInterface, "vendor", nullptr);
@@ -95,15 +98,17 @@ std::vector<MappedDevice> KwinTouchscreenMapper::Devices(const ControllerDevice&
         const Variant name = Property(bus.get(), path, DeviceInterface, "name", nullptr);
         const Variant touch = Property(bus.get(), path, DeviceInterface, "touch", nullptr);
         if (!vendor || !product || !name || !touch ||
-            !g_variant_is_of_type(vendor.get(), G_VARIANT_TYPE_UINT32) ||
-            !g_variant_is_of_type(product.get(), G_VARIANT_TYPE_UINT32) ||
-            g_variant_get_uint32(vendor.get()) != controller.VendorID ||
-            g_variant_get_uint32(product.get()) != controller.ProductID ||
-            g_variant_get_boolean(touch.get()) == FALSE) {
+            !gio->IsOfType(vendor.get(), VariantType("u")) ||
+            !gio->IsOfType(product.get(), VariantType("u")) ||
+            !gio->IsOfType(name.get(), VariantType("s")) ||
+            !gio->IsOfType(touch.get(), VariantType("b")) ||
+            gio->GetUint32(vendor.get()) != controller.VendorID ||
+            gio->GetUint32(product.get()) != controller.ProductID ||
+            gio->GetBoolean(touch.get()) == FALSE) {
             continue;
         }
         MappedDevice device;
-        device.Name = g_variant_get_string(name.get(), nullptr);
+        device.Name = gio->GetString(name.get(), nullptr);
         device.Id = static_cast<int>(i);
         device.MatchedBy = "ids";
         found.push_back(std::move(device));
@@ -113,7 +118,7 @@ std::vector<MappedDevice> KwinTouchscreenMapper::Devices(const ControllerDevice&
     for (const MappedDevice& device : found) {
         paths_.push_back(std::string(ManagerPath) + "/" + sysNames[device.Id]);
     }
-    g_free(sysNames);
+    gio->Free(static_cast<gpointer>(sysNames));
     return found;
 }
 
@@ -125,17 +130,17 @@ bool KwinTouchscreenMapper::Map(const ControllerDevice& controller, const Monito
     const std::string unreachable = error_;
     std::vector<std::string> names;
     GError* error = nullptr;
+    const GioLibrary* gio = Gio();
     std::unique_ptr<GDBusConnection, Unref> bus(
-        devices.empty() ? nullptr : g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-        Variant reply(g_dbus_connection_call_sync(
+        devices.empty() ? nullptr : gio->Bus(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    for (std::size_t i = 0; i < devices.size() && bus; ++i) {
+        Variant reply(gio->Call(
             bus.get(), Service, paths_[i].c_str(), "org.freedesktop.DBus.Properties", "Set",
-            g_variant_new("(ssv)", DeviceInterface, "outputName",
-                          g_variant_new_string(output.c_str())),
+            gio->NewVariant("(ssv)", DeviceInterface, "outputName", gio->NewString(output.c_str())),
             nullptr, G_DBUS_CALL_FLAGS_NONE, CallMilliseconds, nullptr, &error));
         if (!reply) {
             error_ = "KWin refused the output of " + devices[i].Name + ": " + error->message;
-            g_error_free(error);
+            gio->ErrorFree(error);
             return false;
         }
         names.push_back(devices[i].Name);
