@@ -62,8 +62,9 @@ bool GnomeTouchscreenMapper::Map(const ControllerDevice& controller, const Monit
     const std::string path = GnomeTouchscreenPath(controller.VendorID, controller.ProductID);
     GSettings* settings = gio->NewSettings(schema, nullptr, path.c_str());
     gio->SchemaUnref(schema);
-    std::vector<const char*> strings;
     const std::vector<std::string> value = GnomeOutputValue(monitor, layout);
+    std::vector<const char*> strings;
+    strings.reserve(value.size() + 1);
     for (const std::string& s : value) {
         strings.push_back(s.c_str());
     }
