@@ -6,6 +6,9 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 
 #include "autoapply/Entry.h"
 #include "autoapply/SessionWatcher.h"
@@ -14,6 +17,9 @@
 #include "common/windows/QtBoxAnswerer.h"
 #include "common/windows/WindowFrame.h"
 #include "platform/desktop/InstanceLock.h"
+#include "platform/desktop/KdeMouse.h"
+#include "platform/desktop/wayland/ComeForwardOnRequest.h"
+#include "platform/desktop/wayland/EarlierStartWindows.h"
 #include "platform/desktop/x11/X11DestroyedWindows.h"
 #include "platform/desktop/x11/X11WindowList.h"
 
@@ -34,6 +40,12 @@ void OnTerminate(int) {
 
 int main(int argc, char** argv) {
     const std::string arguments = autoapply::ArgumentText(argc, argv);
+    // Native in a Wayland session: there the compositor places, shows and
+    // activates the windows, which an X client of Xwayland cannot ask for.
+    if (const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        std::getenv("QT_QPA_PLATFORM") == nullptr && wayland != nullptr && *wayland != '\0') {
+        setenv("QT_QPA_PLATFORM", "wayland;xcb", 1);
+    }
     common::UseDevicePixels();
     QApplication app(argc, argv);
     // Past a file-size limit a write then fails like any other, and the file
@@ -47,21 +59,35 @@ int main(int argc, char** argv) {
     });
     app.installNativeEventFilter(&destroyedWindows);
 
-    platform::desktop::InstanceLock lock(platform::desktop::InstanceLock::DefaultFolder(),
-                                         "autoapply");
+    const std::string sessionFolder = platform::desktop::InstanceLock::DefaultFolder();
+    platform::desktop::InstanceLock lock(sessionFolder, "autoapply");
     platform::registry::Registry registry(platform::registry::RegistryLocations::FromEnvironment());
     common::Installation installation(registry);
     common::CommonContext context(common::MessageBoxesFromEnvironment());
-    platform::desktop::GnomeMouse gnome;
+    const std::unique_ptr<platform::desktop::DesktopMouse> desktopMouse =
+        platform::desktop::SessionDesktopMouse();
     platform::desktop::SessionDoubleClick live(
         platform::desktop::SessionStore(platform::desktop::SessionDoubleClick::DefaultStoreFile()),
-        &gnome);
-    platform::desktop::X11WindowList windows;
+        desktopMouse.get());
+    // A Wayland client sees no other's windows: the earlier start shows its
+    // own when asked over its socket.
+    const bool wayland = QGuiApplication::platformName() == QLatin1String("wayland");
+    std::unique_ptr<platform::desktop::TopLevelWindows> windows;
+    std::optional<platform::desktop::ComeForwardOnRequest> comeForward;
+    if (wayland) {
+        windows = std::make_unique<platform::desktop::EarlierStartWindows>(
+            sessionFolder, "autoapply", "autoapply");
+        if (!lock.PreviousInstance()) {
+            comeForward.emplace(sessionFolder, "autoapply", AUTOAPPLY_TITLE);
+        }
+    } else {
+        windows = std::make_unique<platform::desktop::X11WindowList>();
+    }
     autoapply::Autoapply program(installation, context, live, AUTOAPPLY_TITLE);
     program.StartSessionWatcher = [] { autoapply::StartSessionWatcher(); };
 
     autoapply::Started started =
-        autoapply::Start(program, windows, lock.PreviousInstance(), arguments,
+        autoapply::Start(program, *windows, lock.PreviousInstance(), arguments,
                          autoapply::LocalTimeOfDay, autoapply::ProcessEventsBriefly);
     if (!started.Window) {
         return started.ExitCode;

@@ -17,6 +17,8 @@ set(layers
     "platform/desktop=11"
     "platform/notify/udev=12"
     "platform/desktop/x11=12"
+    "platform/desktop/wayland=12"
+    "platform/desktop/sessions=12"
     "platform/sim=12"
     "platform/backends=13"
     # plain logic both programs share

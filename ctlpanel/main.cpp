@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,7 +29,10 @@
 #include "platform/backends/NotifierBackend.h"
 #include "platform/desktop/DesktopMouse.h"
 #include "platform/desktop/InstanceLock.h"
+#include "platform/desktop/KdeMouse.h"
 #include "platform/desktop/LiveDoubleClick.h"
+#include "platform/desktop/wayland/ComeForwardOnRequest.h"
+#include "platform/desktop/wayland/EarlierStartWindows.h"
 #include "platform/desktop/x11/X11DestroyedWindows.h"
 #include "platform/desktop/x11/X11WindowList.h"
 #include "platform/hid/HidBus.h"
@@ -53,6 +57,11 @@ int main(int argc, char** argv) {
                      "  xvfb-run -a ctlpanel          (package xvfb)\n"
                      "or draw off screen: QT_QPA_PLATFORM=offscreen ctlpanel\n");
         return 1;
+    }
+    // Native in a Wayland session: there the compositor places, shows and
+    // activates the windows, which an X client of Xwayland cannot ask for.
+    if (!Set("QT_QPA_PLATFORM") && Set("WAYLAND_DISPLAY")) {
+        setenv("QT_QPA_PLATFORM", "wayland;xcb", 1);
     }
     common::UseDevicePixels();
     QApplication app(argc, argv);
@@ -81,10 +90,11 @@ int main(int argc, char** argv) {
     const std::jthread imageFormats([] { QImageReader::supportedImageFormats(); });
     // The device list's double-click goes by the session's double-click time,
     // also when it changes while the program runs.
-    platform::desktop::GnomeMouse gnome;
+    const std::unique_ptr<platform::desktop::DesktopMouse> desktopMouse =
+        platform::desktop::SessionDesktopMouse();
     platform::desktop::SessionDoubleClick live(
         platform::desktop::SessionStore(platform::desktop::SessionDoubleClick::DefaultStoreFile()),
-        &gnome);
+        desktopMouse.get());
     const common::DoubleClickTimeFromFirstPress followDoubleClickTime(live, live.StoreFile());
 
     std::string error;
@@ -100,15 +110,29 @@ int main(int argc, char** argv) {
         app.installEventFilter(pointerTouch.get());
     }
     platform::registry::Registry registry(platform::registry::RegistryLocations::FromEnvironment());
-    platform::desktop::InstanceLock instance(platform::desktop::InstanceLock::DefaultFolder(),
-                                             "ctlpanel");
-    platform::desktop::X11WindowList windows;
+    const std::string sessionFolder = platform::desktop::InstanceLock::DefaultFolder();
+    platform::desktop::InstanceLock instance(sessionFolder, "ctlpanel");
+    // A Wayland client sees no other's windows: the earlier start shows its
+    // own when asked over its socket.
+    const bool wayland = QGuiApplication::platformName() == QLatin1String("wayland");
+    std::unique_ptr<platform::desktop::TopLevelWindows> windows;
+    std::optional<platform::desktop::ComeForwardOnRequest> comeForward;
+    if (wayland) {
+        windows = std::make_unique<platform::desktop::EarlierStartWindows>(sessionFolder,
+                                                                           "ctlpanel", "ctlpanel");
+        if (!instance.PreviousInstance()) {
+            comeForward.emplace(sessionFolder, "ctlpanel", ctlpanel::ProgramTitle);
+        }
+    } else {
+        windows = std::make_unique<platform::desktop::X11WindowList>();
+    }
     auto notifier = platform::notify::CreateDeviceNotifier(*bus);
 
     ctlpanel::ControlPanel panel(*bus, registry, common::MessageBoxesFromEnvironment(), *notifier,
-                                 windows, instance.PreviousInstance());
-    // Without a desktop to ask (no X display), the full-screen windows take
-    // the primary monitor and nothing is mapped, as on a desk of one.
+                                 *windows, instance.PreviousInstance());
+    // Without a desktop to ask (no X display, no compositor known here), the
+    // full-screen windows take
+    // primary monitor and nothing is mapped, as on a desk of one.
     std::string noDesktop;
     const std::unique_ptr<platform::desktop::Desktop> desktop =
         platform::desktop::OpenDesktopFromEnvironment(noDesktop);

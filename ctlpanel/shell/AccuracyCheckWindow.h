@@ -18,6 +18,6 @@ using CheckFinished = std::function<void(const std::optional<controller::check::
 // it closes, after finished has run (with nothing when broken off). False
 // when there is no screen to show it on.
 bool OpenAccuracyCheck(ControlPanel& panel, const controller::check::PassMark& mark,
-                                   CheckFinished finished);
+                       CheckFinished finished);
 
 }  // namespace ctlpanel::shell

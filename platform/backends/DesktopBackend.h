@@ -16,7 +16,8 @@ struct Desktop {
     std::unique_ptr<DesktopChanges> Changes;
 };
 
-// The desktop of this session (an X display where DISPLAY is set). Null, and
+// The desktop of this session (the compositor where WAYLAND_DISPLAY is set,
+// else an X display where DISPLAY is set). Null, and
 // error says why in words for the user, when there is none to reach.
 std::unique_ptr<Desktop> OpenDesktopFromEnvironment(std::string& error);
 

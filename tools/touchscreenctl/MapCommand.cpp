@@ -2,6 +2,7 @@
 
 #include "controller/monitor/KeepMapped.h"
 #include "controller/monitor/PanelMonitors.h"
+#include "platform/desktop/sessions/SwayDesktop.h"
 #include "tools/touchscreenctl/Command.h"
 #include "tools/touchscreenctl/Controller.h"
 #include "tools/touchscreenctl/DesktopView.h"
@@ -69,6 +70,15 @@ Failure Run(const Invocation& a, Context& c) {
           << (outcome.Connector.empty() ? "the whole desktop"
                                         : "monitor " + Printable(outcome.Connector))
           << "\n";
+    // sway forgets its input settings when the session ends.
+    if (const auto* sway = dynamic_cast<const SwayPanelMapper*>(desktop->Mapper.get());
+        sway != nullptr && !sway->ConfigLines().empty()) {
+        c.Out << "sway keeps this until you log out; for the next login add to your sway "
+                 "config:\n";
+        for (const std::string& line : sway->ConfigLines()) {
+            c.Out << "    " << line << "\n";
+        }
+    }
     return {};
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gio/gio.h>
+
+namespace platform::desktop {
+
+// GIO's calls the desktops' settings need, loaded on first use: linked in,
+// GLib would be a library of the command line's too, which runs where no
+// desktop is.
+struct GioLibrary {
+    decltype(&g_settings_schema_source_get_default) DefaultSchemas = nullptr;
+    decltype(&g_settings_schema_source_lookup) LookupSchema = nullptr;
+    decltype(&g_settings_schema_unref) SchemaUnref = nullptr;
+    decltype(&g_settings_new_full) NewSettings = nullptr;
+    decltype(&g_settings_set_strv) SetStrv = nullptr;
+    decltype(&g_settings_sync) Sync = nullptr;
+    decltype(&g_bus_get_sync) Bus = nullptr;
+    decltype(&g_dbus_connection_call_sync) Call = nullptr;
+    decltype(&g_variant_new) NewVariant = nullptr;
+    decltype(&g_variant_new_string) NewString = nullptr;
+    decltype(&g_variant_get) GetVariant = nullptr;
+    decltype(&g_variant_get_strv) GetStrv = nullptr;
+    decltype(&g_variant_is_of_type) IsOfType = nullptr;
+    decltype(&g_variant_get_uint32) GetUint32 = nullptr;
+    decltype(&g_variant_get_boolean) GetBoolean = nullptr;
+    decltype(&g_variant_get_string) GetString = nullptr;
+    decltype(&g_variant_unref) VariantUnref = nullptr;
+    decltype(&g_object_unref) ObjectUnref = nullptr;
+    decltype(&g_error_free) ErrorFree = nullptr;
+    decltype(&g_free) Free = nullptr;
+};
+
+// Null where GIO cannot be loaded.
+const GioLibrary* Gio();
+
+// A GVariant type from its text, as G_VARIANT_TYPE gives it without checks.
+inline const GVariantType* VariantType(const char* text) {
+    return reinterpret_cast<const GVariantType*>(text);
+}
+
+}  // namespace platform::desktop
