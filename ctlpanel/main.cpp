@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
     ctlpanel::ControlPanel panel(*bus, registry, common::MessageBoxesFromEnvironment(), *notifier,
                                  *windows, instance.PreviousInstance());
     // Without a desktop to ask (no X display, no compositor known here), the
-    // full-screen windows take
-    // primary monitor and nothing is mapped, as on a desk of one.
+    // full-screen windows take the primary monitor and nothing is mapped, as
+    // on a desk of one.
     std::string noDesktop;
     const std::unique_ptr<platform::desktop::Desktop> desktop =
         platform::desktop::OpenDesktopFromEnvironment(noDesktop);
