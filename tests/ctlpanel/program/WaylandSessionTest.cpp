@@ -1,6 +1,6 @@
 // Both programs in a Wayland session without an X server: native clients of
-// the compositor, every window shown, the calibration full screen on one
-// output and run to its end, and no attempt to reach an X server at all.
+// the compositor, every window shown, the calibration full screen on the
+// panel's output and run to its end, and no attempt to reach an X server.
 
 #include <fstream>
 #include <regex>
@@ -31,6 +31,12 @@ protected:
         std::ofstream(dir.File("bus.ini")) << Bus;
         std::ofstream(dir.File("machine.reg"), std::ios::app)
             << "\"CalibrationMode\"=dword:00000000\n";
+        // The panel kept on the second output, as a touch there would have
+        // kept it: the calibration goes straight to it.
+        std::ofstream(dir.File("user.reg"))
+            << "Windows Registry Editor Version 5.00\n\n"
+               "[HKEY_CURRENT_USER\\SOFTWARE\\Morvane\\TouchScreen\\Monitors\\1-1]\n"
+               "\"Connector\"=\"HEADLESS-2\"\n";
         sway->User().Own(dir.Path());
         more = {"TOUCHSCREEN_SIM=" + dir.File("bus.ini"),
                 "TOUCHSCREEN_SIM_LOG=" + dir.File("reports.log")};
@@ -95,11 +101,11 @@ TEST_F(WaylandSessionTest, EveryWindowShowsOnTheCompositorAndTheCalibrationRunsF
     })) << Describe(sway->Windows())
         << "; boxes: " << ReadText(dir.File("boxes"))
         << "; events: " << nlohmann::json(events.Events()).dump();
-    // Exactly one output, whole.
+    // The panel's output, whole.
     const nlohmann::json& area = (*calibration)["rect"];
     EXPECT_EQ(area.value("width", 0), 1024) << *calibration;
     EXPECT_EQ(area.value("height", 0), 768) << *calibration;
-    EXPECT_TRUE(area.value("x", -1) == 0 || area.value("x", -1) == 1024) << *calibration;
+    EXPECT_EQ(area.value("x", -1), 1024) << *calibration;
     EXPECT_EQ(area.value("y", -1), 0) << *calibration;
     EXPECT_EQ(calibration->value("name", ""), "Calibration") << *calibration;
     // The scripted corners end the run; its values reach the controller
