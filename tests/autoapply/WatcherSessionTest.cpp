@@ -14,6 +14,7 @@
 #include "controller/monitor/PanelMonitors.h"
 #include "platform/sim/SimDevice.h"
 #include "support/DesktopRequired.h"
+#include "support/ProcessFacts.h"
 #include "support/Processes.h"
 #include "support/WaitUntil.h"
 #include "support/XorgDummy.h"
@@ -22,27 +23,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// The pid that holds a flock() on the file; 0 for none.
-pid_t LockHolder(const std::string& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) {
-        return 0;
-    }
-    char id[64];
-    std::snprintf(id, sizeof id, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
-                  static_cast<unsigned long long>(st.st_ino));
-    std::ifstream locks("/proc/locks");
-    for (std::string line; std::getline(locks, line);) {
-        std::istringstream fields(line);
-        std::string number, kind, mode, access, holder, where;
-        fields >> number >> kind >> mode >> access >> holder >> where;
-        if (kind == "FLOCK" && where == id) {
-            return static_cast<pid_t>(std::stol(holder));
-        }
-    }
-    return 0;
-}
 
 // The process's session id, from field 6 of its stat line; -1 once it is
 // gone (or only a zombie).

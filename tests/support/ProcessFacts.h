@@ -12,11 +12,11 @@
 // What the kernel tells of another process of ours through /proc, for tests
 // that must know what it has done before they go on, without asking it.
 
-// The process holds a flock() lock on the file.
-inline bool HoldsLock(pid_t pid, const std::string& file) {
+// The pid that holds a flock() lock on the file; 0 for none.
+inline pid_t LockHolder(const std::string& file) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) {
-        return false;
+        return 0;
     }
     char id[64];
     std::snprintf(id, sizeof id, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
@@ -27,11 +27,16 @@ inline bool HoldsLock(pid_t pid, const std::string& file) {
         std::istringstream fields(line);
         std::string number, kind, mode, access, holder, where;
         fields >> number >> kind >> mode >> access >> holder >> where;
-        if (kind == "FLOCK" && holder == std::to_string(pid) && where == id) {
-            return true;
+        if (kind == "FLOCK" && where == id) {
+            return static_cast<pid_t>(std::stol(holder));
         }
     }
-    return false;
+    return 0;
+}
+
+// The process holds a flock() lock on the file.
+inline bool HoldsLock(pid_t pid, const std::string& file) {
+    return pid > 0 && LockHolder(file) == pid;
 }
 
 // The process has a handler of its own for the signal.

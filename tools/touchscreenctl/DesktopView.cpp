@@ -15,6 +15,21 @@ std::unique_ptr<Desktop> OpenDesktop(const Context& c, Failure& failure) {
     return desktop;
 }
 
+std::optional<DesktopNow> ReadDesktop(const Context& c, Failure& failure) {
+    DesktopNow now;
+    now.Desktop = OpenDesktop(c, failure);
+    if (!now.Desktop) {
+        return std::nullopt;
+    }
+    std::optional<DesktopLayout> layout = now.Desktop->Monitors->Layout();
+    if (!layout) {
+        failure = {status::Failed, now.Desktop->Monitors->Error()};
+        return std::nullopt;
+    }
+    now.Layout = std::move(*layout);
+    return now;
+}
+
 std::string RotationText(Rotation turn) {
     switch (turn) {
         case Rotation::Normal:

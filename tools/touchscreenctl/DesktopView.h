@@ -15,6 +15,14 @@ namespace touchscreenctl {
 // The session's desktop, or the failure (status 1) that says why none.
 std::unique_ptr<platform::desktop::Desktop> OpenDesktop(const Context& c, Failure& failure);
 
+// The session's desktop with its monitors as they are now; nothing, and the
+// failure that says why, where either cannot be had.
+struct DesktopNow {
+    std::unique_ptr<platform::desktop::Desktop> Desktop;
+    platform::desktop::DesktopLayout Layout;
+};
+std::optional<DesktopNow> ReadDesktop(const Context& c, Failure& failure);
+
 // "normal", "left", "inverted", "right", as xrandr names them.
 std::string RotationText(platform::desktop::Rotation turn);
 

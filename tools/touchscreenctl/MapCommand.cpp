@@ -24,14 +24,12 @@ Failure Check(const Invocation& a) {
 
 Failure Run(const Invocation& a, Context& c) {
     Failure failure;
-    const auto desktop = OpenDesktop(c, failure);
-    if (!desktop) {
+    const std::optional<DesktopNow> now = ReadDesktop(c, failure);
+    if (!now) {
         return failure;
     }
-    const std::optional<DesktopLayout> layout = desktop->Monitors->Layout();
-    if (!layout) {
-        return {status::Failed, desktop->Monitors->Error()};
-    }
+    const DesktopLayout* layout = &now->Layout;
+    const platform::desktop::Desktop* desktop = now->Desktop.get();
     const std::string& connector = a.Words[0];
     const Monitor* chosen = nullptr;
     if (connector != "none") {

@@ -20,14 +20,11 @@ Failure Check(const Invocation& a) {
 
 Failure Run(const Invocation& a, Context& c) {
     Failure failure;
-    const auto desktop = OpenDesktop(c, failure);
-    if (!desktop) {
+    const std::optional<DesktopNow> now = ReadDesktop(c, failure);
+    if (!now) {
         return failure;
     }
-    const std::optional<DesktopLayout> layout = desktop->Monitors->Layout();
-    if (!layout) {
-        return {status::Failed, desktop->Monitors->Error()};
-    }
+    const DesktopLayout* layout = &now->Layout;
     if (a.Json) {
         Json document = Document();
         document["desktop"] = {{"width", layout->Width}, {"height", layout->Height}};
