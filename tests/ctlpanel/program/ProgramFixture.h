@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "controller/link/ControllerLink.h"
 #include "packaging/InstallRecordTemplate.h"
 #include "support/BothSessions.h"
 #include "support/DesktopRequired.h"
@@ -34,6 +35,30 @@ inline std::vector<std::string> Lines(const std::string& text) {
         lines.push_back(line);
     }
     return lines;
+}
+
+// The calibration values and direction of a calibration write as the
+// simulated controller's log shows it; nothing for another line.
+inline std::optional<controller::link::CalibrationSection> CalibrationWrite(
+    const std::string& line) {
+    const std::string start = "sim:1-1:0 set 0001";
+    if (line.rfind(start, 0) != 0 || line.size() < start.size() + 26) {
+        return std::nullopt;
+    }
+    const auto byte = [&](std::size_t i) { return std::stoi(line.substr(i, 2), nullptr, 16); };
+    const auto at = [&](int field) {
+        const std::size_t i = start.size() + 4 * static_cast<std::size_t>(field);
+        return static_cast<std::int16_t>(byte(i) | byte(i + 2) << 8);
+    };
+    controller::link::CalibrationSection values;
+    values.CalLeft = at(0);
+    values.CalCenterX = at(1);
+    values.CalRight = at(2);
+    values.CalTop = at(3);
+    values.CalCenterY = at(4);
+    values.CalBottom = at(5);
+    values.CalDirection = static_cast<std::uint8_t>(byte(start.size() + 24));
+    return values;
 }
 
 enum class Program { Ctlpanel, Autoapply };

@@ -49,24 +49,10 @@ bool MergeResources(const std::string& display, const std::string& resources) {
     return written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The six calibration values of a calibration write in the log.
+// The calibration values of the first calibration write in the log.
 std::optional<controller::link::CalibrationSection> WrittenValues(const std::string& log) {
-    const std::string start = "sim:1-1:0 set 0001";
     for (const std::string& line : Lines(log)) {
-        if (line.rfind(start, 0) == 0) {
-            const auto at = [&](int field) {
-                const std::size_t i = start.size() + 4 * static_cast<std::size_t>(field);
-                const int low = std::stoi(line.substr(i, 2), nullptr, 16);
-                const int high = std::stoi(line.substr(i + 2, 2), nullptr, 16);
-                return static_cast<std::int16_t>(low | high << 8);
-            };
-            controller::link::CalibrationSection values;
-            values.CalLeft = at(0);
-            values.CalCenterX = at(1);
-            values.CalRight = at(2);
-            values.CalTop = at(3);
-            values.CalCenterY = at(4);
-            values.CalBottom = at(5);
+        if (auto values = program_test::CalibrationWrite(line)) {
             return values;
         }
     }

@@ -56,24 +56,6 @@ controller::link::CalibrationSection ExpectedFor1024x768() {
     return values;
 }
 
-controller::link::CalibrationSection ValuesOf(const std::string& write) {
-    const std::size_t start = std::string("sim:1-1:0 set 0001").size();
-    const auto at = [&](int field) {
-        const std::size_t i = start + 4 * static_cast<std::size_t>(field);
-        return static_cast<std::int16_t>(std::stoi(write.substr(i, 2), nullptr, 16) |
-                                         std::stoi(write.substr(i + 2, 2), nullptr, 16) << 8);
-    };
-    controller::link::CalibrationSection values;
-    values.CalLeft = at(0);
-    values.CalCenterX = at(1);
-    values.CalRight = at(2);
-    values.CalTop = at(3);
-    values.CalCenterY = at(4);
-    values.CalBottom = at(5);
-    values.CalDirection =
-        static_cast<std::uint8_t>(std::stoi(write.substr(start + 24, 2), nullptr, 16));
-    return values;
-}
 
 class TwoMonitorSessionTest : public ProgramFixture {
 protected:
@@ -236,7 +218,7 @@ TEST_P(TwoMonitorSessionTest, TheCalibrationFindsThePanelsMonitorWithOneTouchAnd
     ASSERT_TRUE(XClient::WaitUntil([&] { return !(write = CalibrationWrite(Log())).empty(); }, 5s))
         << Log();
     controller::link::CalibrationSection expected = ExpectedFor1024x768();
-    const controller::link::CalibrationSection written = ValuesOf(write);
+    const controller::link::CalibrationSection written = *program_test::CalibrationWrite(write);
     expected.CalDirection = written.CalDirection;
     EXPECT_EQ(written, expected) << write;
 
