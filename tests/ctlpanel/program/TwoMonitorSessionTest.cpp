@@ -56,7 +56,6 @@ controller::link::CalibrationSection ExpectedFor1024x768() {
     return values;
 }
 
-
 class TwoMonitorSessionTest : public ProgramFixture {
 protected:
     void SetUp() override {
