@@ -2,8 +2,8 @@
 // the compositor, every window shown, the calibration full screen on the
 // panel's output and run to its end, and no attempt to reach an X server.
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "ProgramFixture.h"
@@ -155,12 +155,25 @@ TEST_F(WaylandSessionTest, NoProgramReachesForAnXServer) {
     const pid_t second = Start(Program::Ctlpanel, {}, dir.File("second.trace"));
     EXPECT_EQ(Ended(second, 20s), 0);
 
-    const std::regex x11(R"(\.X11-unix|htons\(60[0-9][0-9]\))");
+    // An X server's socket by path, or its TCP port 6000 to 6099.
+    const auto reachesForX = [](const std::string& trace) {
+        if (trace.find(".X11-unix") != std::string::npos) {
+            return true;
+        }
+        for (std::size_t at = trace.find("htons(60"); at != std::string::npos;
+             at = trace.find("htons(60", at + 1)) {
+            if (at + 10 < trace.size() && std::isdigit(static_cast<unsigned char>(trace[at + 8])) &&
+                std::isdigit(static_cast<unsigned char>(trace[at + 9])) && trace[at + 10] == ')') {
+                return true;
+            }
+        }
+        return false;
+    };
     for (const std::string& file : {panelTrace, logonTrace, dir.File("second.trace")}) {
         SCOPED_TRACE(file);
         const std::string trace = ReadText(file);
         EXPECT_NE(trace.find(sway->WaylandDisplay()), std::string::npos) << trace;
-        EXPECT_FALSE(std::regex_search(trace, x11)) << trace;
+        EXPECT_FALSE(reachesForX(trace)) << trace;
     }
 }
 
