@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/desktop/sessions/GnomeMonitors.h"
+#include "platform/desktop/sessions/GnomeTouchscreen.h"
 #include "platform/desktop/sessions/KwinTouchscreen.h"
 #include "platform/desktop/sessions/SessionDesktop.h"
 #include "platform/desktop/sessions/SwayDesktop.h"
@@ -54,19 +56,28 @@ std::unique_ptr<Desktop> OpenPlasma(std::string& error) {
     return desktop;
 }
 
+// mutter's own monitors, for the EDID names its setting compares. No
+// changes: MonitorsChanged would need a GLib main loop behind a descriptor.
+std::unique_ptr<Desktop> OpenGnome(std::string& error) {
+    auto monitors = std::make_unique<GnomeMonitors>();
+    if (!monitors->Layout()) {
+        error = monitors->Error();
+        return nullptr;
+    }
+    auto desktop = std::make_unique<Desktop>();
+    desktop->Monitors = std::move(monitors);
+    desktop->Mapper = std::make_unique<GnomeTouchscreenMapper>();
+    return desktop;
+}
+
 // The compositor keeps the mapping in a setting of its own.
 std::unique_ptr<Desktop> OpenWayland(std::string& error) {
     const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
     switch (DetectSessionDesktop(environment)) {
         case SessionDesktop::Sway:
             break;
-        // Its setting can be written, but its monitors are not read yet with
-        // the EDID names the setting compares (mutter's DisplayConfig).
         case SessionDesktop::Gnome:
-            error =
-                "On GNOME's Wayland session the panel's monitor is not set from here yet: choose "
-                "it in Settings, Displays (the touchscreen's monitor), or log in to GNOME on Xorg.";
-            return nullptr;
+            return OpenGnome(error);
         case SessionDesktop::Plasma:
             return OpenPlasma(error);
         case SessionDesktop::Unknown:

@@ -30,6 +30,10 @@ struct Monitor {
     // Physical size as shown (turned with the picture); 0 when unknown.
     int WidthMm = 0;
     int HeightMm = 0;
+    // The desktop's own names of the EDID's product and serial where it reads
+    // them (mutter: the EDID's texts, else the codes in hex); empty elsewhere.
+    std::string EdidProductName;
+    std::string EdidSerialName;
     bool operator==(const Monitor&) const = default;
 };
 

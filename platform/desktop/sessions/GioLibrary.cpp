@@ -37,6 +37,11 @@ const GioLibrary* Gio() {
             Find(library, "g_variant_get_uint32", g->GetUint32) &&
             Find(library, "g_variant_get_boolean", g->GetBoolean) &&
             Find(library, "g_variant_get_string", g->GetString) &&
+            Find(library, "g_variant_get_int32", g->GetInt32) &&
+            Find(library, "g_variant_get_double", g->GetDouble) &&
+            Find(library, "g_variant_n_children", g->Children) &&
+            Find(library, "g_variant_get_child_value", g->Child) &&
+            Find(library, "g_variant_lookup_value", g->Lookup) &&
             Find(library, "g_variant_unref", g->VariantUnref) &&
             Find(library, "g_object_unref", g->ObjectUnref) &&
             Find(library, "g_error_free", g->ErrorFree) && Find(library, "g_free", g->Free)) {

@@ -24,6 +24,11 @@ struct GioLibrary {
     decltype(&g_variant_get_uint32) GetUint32 = nullptr;
     decltype(&g_variant_get_boolean) GetBoolean = nullptr;
     decltype(&g_variant_get_string) GetString = nullptr;
+    decltype(&g_variant_get_int32) GetInt32 = nullptr;
+    decltype(&g_variant_get_double) GetDouble = nullptr;
+    decltype(&g_variant_n_children) Children = nullptr;
+    decltype(&g_variant_get_child_value) Child = nullptr;
+    decltype(&g_variant_lookup_value) Lookup = nullptr;
     decltype(&g_variant_unref) VariantUnref = nullptr;
     decltype(&g_object_unref) ObjectUnref = nullptr;
     decltype(&g_error_free) ErrorFree = nullptr;

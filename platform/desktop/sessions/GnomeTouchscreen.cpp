@@ -16,7 +16,8 @@ std::string Hex(unsigned value, int digits) {
 
 bool Alike(const Monitor& a, const Monitor& b) {
     return a.EdidVendor == b.EdidVendor && a.EdidProduct == b.EdidProduct &&
-           a.EdidSerial == b.EdidSerial;
+           a.EdidSerial == b.EdidSerial && a.EdidProductName == b.EdidProductName &&
+           a.EdidSerialName == b.EdidSerialName;
 }
 
 }  // namespace
@@ -30,9 +31,14 @@ std::vector<std::string> GnomeOutputValue(const Monitor* monitor, const DesktopL
     if (monitor == nullptr) {
         return {"", "", ""};
     }
-    // mutter's names of an EDID without the text descriptors.
-    std::vector<std::string> value = {monitor->EdidVendor, "0x" + Hex(monitor->EdidProduct, 4),
-                                      "0x" + Hex(monitor->EdidSerial, 8)};
+    // mutter's own names where they were read from it; else its names of an
+    // EDID without the text descriptors.
+    std::vector<std::string> value = {
+        monitor->EdidVendor,
+        !monitor->EdidProductName.empty() ? monitor->EdidProductName
+                                          : "0x" + Hex(monitor->EdidProduct, 4),
+        !monitor->EdidSerialName.empty() ? monitor->EdidSerialName
+                                         : "0x" + Hex(monitor->EdidSerial, 8)};
     int alike = 0;
     for (const Monitor& other : layout.Monitors) {
         alike += Alike(other, *monitor) ? 1 : 0;
