@@ -59,13 +59,9 @@ def state(layout):
         monitor(dell, 1920, 1080, (530, 300)),
         monitor(off, 1920, 1080, current=False),
     ]
-    if layout == "physical":
-        logical = [(0, 0, 2.0, 0, False, [lg], {}), (3840, 0, 1.0, 1, True, [dell], {})]
-        mode = 2
-    else:
-        # HDMI-1 is 1920 logical pixels wide at scale 2.
-        logical = [(0, 0, 2.0, 0, False, [lg], {}), (1920, 0, 1.0, 1, True, [dell], {})]
-        mode = 1
+    # The Dell, turned, is 1080 pixels wide at scale 1; the LG beside it.
+    logical = [(0, 0, 1.0, 1, True, [dell], {}), (1080, 0, 2.0, 0, False, [lg], {})]
+    mode = 2 if layout == "physical" else 1
     return (7, monitors, logical, {"layout-mode": GLib.Variant("u", mode)})
 
 

@@ -16,8 +16,7 @@ namespace {
 
 constexpr const char* Service = "org.gnome.Mutter.DisplayConfig";
 constexpr const char* ObjectPath = "/org/gnome/Mutter/DisplayConfig";
-constexpr const char* StateType =
-    "(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv})";
+constexpr const char* StateType = "(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv})";
 constexpr int CallMilliseconds = 5000;
 // The "layout-mode" of a logical layout; physical (2) is in device pixels.
 constexpr std::uint32_t LogicalLayout = 1;
@@ -139,8 +138,7 @@ std::optional<DesktopLayout> GnomeMonitors::Layout() {
         const Variant modes = Child(monitor.get(), 1);
         for (gsize j = 0; j < gio->Children(modes.get()); ++j) {
             const Variant candidate = Child(modes.get(), j);
-            const Variant current =
-                Property(Child(candidate.get(), 6).get(), "is-current", "b");
+            const Variant current = Property(Child(candidate.get(), 6).get(), "is-current", "b");
             if (current && gio->GetBoolean(current.get()) != FALSE) {
                 m.Width = gio->GetInt32(Child(candidate.get(), 1).get());
                 m.Height = gio->GetInt32(Child(candidate.get(), 2).get());

@@ -15,9 +15,9 @@ namespace {
 
 using namespace platform::desktop;
 
-Monitor Expected(const char* connector, int x, int width, int height, Rotation turn,
-                 bool primary, const char* vendor, std::uint16_t product, std::uint32_t serial,
-                 int widthMm, int heightMm, const char* productName, const char* serialName) {
+Monitor Expected(const char* connector, int x, int width, int height, Rotation turn, bool primary,
+                 const char* vendor, std::uint16_t product, std::uint32_t serial, int widthMm,
+                 int heightMm, const char* productName, const char* serialName) {
     Monitor m;
     m.Connector = connector;
     m.X = x;
@@ -49,23 +49,23 @@ protected:
 // none, so mutter gives the codes in hex, read back as codes. The Dell is
 // turned by 90 degrees; the third monitor (off) is left out.
 TEST_F(GnomeMonitorsTest, TheLayoutInDevicePixelsWithMuttersNames) {
-    const Monitor lg = Expected("HDMI-1", 0, 3840, 2160, Rotation::Normal, false, "GSM", 0, 0, 600,
-                                340, "LG ULTRAFINE", "904NTKF3B531");
+    const Monitor dell = Expected("DP-2", 0, 1080, 1920, Rotation::Left, true, "DEL", 0xa0c4, 7,
+                                  300, 530, "0xa0c4", "0x00000007");
     struct Case {
         const char* layout;
-        int dellX;
+        int lgX;
         int desktopWidth;
     };
-    // Logical: the Dell at logical 1920 (the LG's width at scale 2), scale 1.
-    for (const Case& c : {Case{"logical", 1920, 3840}, Case{"physical", 3840, 4920}}) {
+    // The LG at 1080: logical pixels at its scale 2 in the logical layout.
+    for (const Case& c : {Case{"logical", 2160, 6000}, Case{"physical", 1080, 4920}}) {
         SCOPED_TRACE(c.layout);
         FakeMutter mutter(c.layout);
         ASSERT_TRUE(mutter.Ready()) << "tests/support/fake-mutter.py needs python3-gi";
         GnomeMonitors source;
         const auto layout = source.Layout();
         ASSERT_TRUE(layout) << source.Error();
-        const Monitor dell = Expected("DP-2", c.dellX, 1080, 1920, Rotation::Left, true, "DEL",
-                                      0xa0c4, 7, 300, 530, "0xa0c4", "0x00000007");
+        const Monitor lg = Expected("HDMI-1", c.lgX, 3840, 2160, Rotation::Normal, false, "GSM", 0,
+                                    0, 600, 340, "LG ULTRAFINE", "904NTKF3B531");
         EXPECT_EQ(layout->Monitors, (std::vector<Monitor>{lg, dell}));
         EXPECT_EQ(layout->Width, c.desktopWidth);
         EXPECT_EQ(layout->Height, 2160);
@@ -104,8 +104,7 @@ TEST_F(GnomeMonitorsTest, TheOutputValueCarriesMuttersNames) {
 TEST_F(GnomeMonitorsTest, WithoutMutterOnTheBusTheErrorSaysSo) {
     GnomeMonitors source;
     EXPECT_FALSE(source.Layout());
-    EXPECT_NE(source.Error().find("GNOME's monitors cannot be read from mutter"),
-              std::string::npos)
+    EXPECT_NE(source.Error().find("GNOME's monitors cannot be read from mutter"), std::string::npos)
         << source.Error();
 }
 
