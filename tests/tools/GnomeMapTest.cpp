@@ -35,16 +35,15 @@ protected:
         }
     }
     std::vector<std::string> Environment() {
-        std::vector<std::string> environment = {
-            "DBUS_SESSION_BUS_ADDRESS=" + bus.Address(),
-            "XDG_CURRENT_DESKTOP=GNOME",
-            "WAYLAND_DISPLAY=wayland-nothing-serves-this",
-            "GSETTINGS_BACKEND=keyfile",
-            "XDG_CONFIG_HOME=" + dir.Path().string(),
-            "HOME=" + dir.Path().string(),
-            "TOUCHSCREEN_HID=sim",
-            "TOUCHSCREEN_USER_REGISTRY=" + dir.File("user.reg"),
-            "TOUCHSCREEN_SESSION_DIR=" + dir.File("session")};
+        std::vector<std::string> environment = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address(),
+                                                "XDG_CURRENT_DESKTOP=GNOME",
+                                                "WAYLAND_DISPLAY=wayland-nothing-serves-this",
+                                                "GSETTINGS_BACKEND=keyfile",
+                                                "XDG_CONFIG_HOME=" + dir.Path().string(),
+                                                "HOME=" + dir.Path().string(),
+                                                "TOUCHSCREEN_HID=sim",
+                                                "TOUCHSCREEN_USER_REGISTRY=" + dir.File("user.reg"),
+                                                "TOUCHSCREEN_SESSION_DIR=" + dir.File("session")};
         for (const char* kept : {"PATH", "XDG_DATA_DIRS", "GSETTINGS_SCHEMA_DIR"}) {
             if (const char* value = std::getenv(kept)) {
                 environment.push_back(std::string(kept) + "=" + value);
