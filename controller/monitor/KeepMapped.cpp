@@ -76,7 +76,7 @@ MappingOutcome MapController(const ControllerDevice& controller, PanelMonitors& 
         outcome.Connector = target->Connector;
     }
     const std::vector<MappedDevice> devices = mapper.Devices(controller);
-    if (devices.empty()) {
+    if (devices.empty() && mapper.ListsDevices()) {
         outcome.Notes.push_back("the desktop has no input device of the controller at port " +
                                 port + " yet: it is mapped when one comes");
     }

@@ -54,6 +54,9 @@ public:
     virtual bool Map(const ControllerDevice& controller, const Monitor* monitor,
                      const DesktopLayout& layout) = 0;
     virtual std::string Error() const = 0;
+    // False where the desktop keeps the mapping as a setting of its own and
+    // shows no devices: an empty Devices() then says nothing of the panel.
+    virtual bool ListsDevices() const { return true; }
 };
 
 // Wakes a waiting program when the desktop changes in a way that can undo a

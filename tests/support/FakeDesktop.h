@@ -22,6 +22,7 @@ struct FakeDesktopState {
     std::string MonitorsError = "cannot open the X display \":99\"";
     std::vector<platform::desktop::MappedDevice> Devices;
     bool RefuseMap = false;
+    bool ListsDevices = true;
     std::string MapError = "X device 11 refused the Coordinate Transformation Matrix";
     // Each Map call's monitor: its connector, or "" for the whole desktop.
     std::vector<std::string> MappedOnto;
@@ -63,6 +64,7 @@ public:
         return !state_.RefuseMap;
     }
     std::string Error() const override { return state_.MapError; }
+    bool ListsDevices() const override { return state_.ListsDevices; }
 
 private:
     FakeDesktopState& state_;

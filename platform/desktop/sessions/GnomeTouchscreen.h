@@ -28,6 +28,7 @@ public:
     bool Map(const ControllerDevice& controller, const Monitor* monitor,
              const DesktopLayout& layout) override;
     std::string Error() const override { return error_; }
+    bool ListsDevices() const override { return false; }
 
 private:
     std::string error_;

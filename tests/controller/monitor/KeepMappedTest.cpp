@@ -135,6 +135,11 @@ TEST_F(KeepMappedTest, NoDeviceYetIsNoFailure) {
     EXPECT_TRUE(outcome.Ok);
     EXPECT_EQ(outcome.Connector, "DUMMY1");
     EXPECT_THAT(outcome.Notes, ElementsAre(HasSubstr("no input device of the controller")));
+
+    // A desktop that keeps the mapping as its own setting shows no devices:
+    // that says nothing of the panel.
+    desktop_.ListsDevices = false;
+    EXPECT_THAT(Map().Notes, IsEmpty());
 }
 
 TEST_F(KeepMappedTest, ADesktopCalibrationOnTheDeviceIsToldWithWhatToRemove) {
