@@ -105,7 +105,9 @@ TEST_F(GnomeMap, MuttersMonitorsAreListedAndMapWritesGnomesKey) {
         if (std::string(c.layout) == "logical") {
             // Device pixels: the LG's logical 1080 at its scale 2; the Dell
             // turned; DP-3 is off.
-            EXPECT_NE(monitors.out.find("HDMI-1  3840x2160+2160+0  normal"), std::string::npos)
+            EXPECT_NE(monitors.out.find("HDMI-1  3840x2160+2160+0  normal  GSM LG ULTRAFINE serial "
+                                        "904NTKF3B531"),
+                      std::string::npos)
                 << monitors.out;
             EXPECT_NE(monitors.out.find("DP-2  1080x1920+0+0  left"), std::string::npos)
                 << monitors.out;

@@ -51,6 +51,15 @@ std::string EdidText(const std::string& vendor, std::uint16_t product, std::uint
     return Printable(vendor) + " " + std::to_string(product) + " serial " + std::to_string(serial);
 }
 
+std::string EdidText(const Monitor& m) {
+    // The desktop's own names, where it has them, are what its setting holds.
+    if (!m.EdidProductName.empty() || !m.EdidSerialName.empty()) {
+        return Printable(m.EdidVendor) + " " + Printable(m.EdidProductName) + " serial " +
+               Printable(m.EdidSerialName);
+    }
+    return EdidText(m.EdidVendor, m.EdidProduct, m.EdidSerial);
+}
+
 namespace {
 
 Json EdidJson(const std::string& vendor, std::uint16_t product, std::uint32_t serial) {

@@ -28,6 +28,8 @@ std::string RotationText(platform::desktop::Rotation turn);
 
 // "GSM 23423 serial 16843009", or "no EDID".
 std::string EdidText(const std::string& vendor, std::uint16_t product, std::uint32_t serial);
+// A monitor's, with the desktop's names of product and serial where it has them.
+std::string EdidText(const platform::desktop::Monitor& monitor);
 
 Json MonitorJson(const platform::desktop::Monitor& monitor);
 // {"connector": ..., "edid": {...} or null}, or null for none.

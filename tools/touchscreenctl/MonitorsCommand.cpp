@@ -41,8 +41,8 @@ Failure Run(const Invocation& a, Context& c) {
         turn += m.ReflectX ? " reflect-x" : "";
         turn += m.ReflectY ? " reflect-y" : "";
         c.Out << Printable(m.Connector) << "  " << m.Width << "x" << m.Height << "+" << m.X << "+"
-              << m.Y << "  " << turn << "  " << EdidText(m.EdidVendor, m.EdidProduct, m.EdidSerial)
-              << (m.Primary ? "  primary" : "") << "\n";
+              << m.Y << "  " << turn << "  " << EdidText(m) << (m.Primary ? "  primary" : "")
+              << "\n";
     }
     if (layout->Monitors.empty()) {
         c.Err << "the desktop shows no monitor\n";
