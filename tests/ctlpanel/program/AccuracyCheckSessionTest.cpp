@@ -14,6 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "ProgramFixture.h"
 #include "controller/check/CheckTargets.h"
@@ -54,7 +57,8 @@ protected:
     }
     Environment Env() const {
         return {{"TOUCHSCREEN_SIM", dir.File("scenario")},
-                {"TOUCHSCREEN_SIM_STATE", dir.File("controllers.state")}};
+                {"TOUCHSCREEN_SIM_STATE", dir.File("controllers.state")},
+                {"TOUCHSCREEN_SIM_LOG", dir.File("reports.log")}};
     }
 
     // Touches at a point where a red mark shows until the mark goes, then
@@ -84,16 +88,9 @@ protected:
         std::optional<XClient::Window> main = ValidateController(x);
         ASSERT_TRUE(main);
         ASSERT_TRUE(x.Type('c', {Alt}));
-        std::optional<XClient::Window> screen = WaitForOnly(x, Screen);
-        ASSERT_TRUE(screen);
-        const auto area = ctlpanel::calibration::MeasureSurface(Screen.width, Screen.height);
-        for (std::int16_t point = 5; point <= 8; ++point) {
-            const auto mark = ctlpanel::calibration::CrossMarkOf(point, area);
-            ASSERT_TRUE(mark);
-            // The left side of the box, beside the cross's centre line.
-            ASSERT_TRUE(
-                TouchUntilTaken(x, *screen, mark->LineX, mark->LineY, mark->X1, mark->LineY + 5))
-                << "point " << point;
+        TouchTheCalibrationMarks(x);
+        if (HasFatalFailure()) {
+            return;
         }
         // The question whether to keep the new values takes Yes, its default.
         main = WaitForOnly(x, MainWindow);
@@ -104,14 +101,30 @@ protected:
             << "the calibration was not kept";
     }
 
+    void TouchTheCalibrationMarks(XClient& x) {
+        std::optional<XClient::Window> screen = WaitForOnly(x, Screen);
+        ASSERT_TRUE(screen);
+        ASSERT_EQ(screen->title, "TouchScreen Calibration");
+        const auto area = ctlpanel::calibration::MeasureSurface(Screen.width, Screen.height);
+        for (std::int16_t point = 5; point <= 8; ++point) {
+            const auto mark = ctlpanel::calibration::CrossMarkOf(point, area);
+            ASSERT_TRUE(mark);
+            // The left side of the box, beside the cross's centre line.
+            ASSERT_TRUE(
+                TouchUntilTaken(x, *screen, mark->LineX, mark->LineY, mark->X1, mark->LineY + 5))
+                << "point " << point;
+        }
+    }
+
     struct Outcome {
         int status = -1;
         std::string text;  // the JSON file as written
         QJsonObject json;
     };
 
-    // `ctlpanel --check --json FILE`, each target touched where it shows.
-    Outcome Check(XClient& x) {
+    // `ctlpanel --check --json FILE`, each target touched where it shows;
+    // the result then taken with Enter, or by what the caller does.
+    Outcome Check(XClient& x, const std::function<void()>& atTheResult = {}) {
         Outcome outcome;
         const std::string json = dir.File("check.json");
         std::filesystem::remove(json);
@@ -151,7 +164,11 @@ protected:
             ADD_FAILURE() << "no verdict on the screen";
         }
         XClient::WaitUntil([&] { return x.Focus(*screen); }, 5s);
-        x.Type(Return);
+        if (atTheResult) {
+            atTheResult();
+        } else {
+            x.Type(Return);
+        }
         int status = 0;
         if (!Ended(program, status)) {
             ADD_FAILURE() << "the check did not end";
@@ -163,6 +180,18 @@ protected:
         EXPECT_FALSE(outcome.json.isEmpty()) << outcome.text;
         ExpectFollowsTheSchema(json);
         return outcome;
+    }
+
+    // The sets the controller received whose command byte is this one.
+    std::vector<std::string> Sets(const std::string& command) const {
+        std::vector<std::string> found;
+        const std::string start = "sim:1-1:0 set 00" + command;
+        for (const std::string& line : Lines(ReadText(dir.File("reports.log")))) {
+            if (line.rfind(start, 0) == 0) {
+                found.push_back(line);
+            }
+        }
+        return found;
     }
 
     static void ExpectFollowsTheSchema(const std::string& file) {
@@ -209,7 +238,14 @@ TEST_P(AccuracyCheckSessionTest,
     // 20 x 479 / 1023 = 9.4 up, which the controller's readings show and the
     // pointer, which is the finger here, does not.
     Scenario("offset = 30 -20\n");
-    const Outcome shifted = Check(x);
+    const std::string calibrated = ReadText(dir.File("controllers.state"));
+    const std::size_t setsBefore = Sets("01").size();
+    // The failed check's offer, C: the calibration on the same monitor, run
+    // to its end with the pointer; the program then ends, the check failed.
+    const Outcome shifted = Check(x, [&] {
+        ASSERT_TRUE(x.Type('c'));
+        TouchTheCalibrationMarks(x);
+    });
     SCOPED_TRACE(shifted.text);
     EXPECT_EQ(shifted.status, 1);
     EXPECT_FALSE(shifted.json["pass"].toBool());
@@ -229,6 +265,15 @@ TEST_P(AccuracyCheckSessionTest,
     }
     EXPECT_NE(ReadText(dir.File("check.out")).find("calibrate the panel again"), std::string::npos)
         << ReadText(dir.File("check.out"));
+
+    // The new values reached the controller and its state; the shifted panel
+    // now passes.
+    EXPECT_EQ(Sets("01").size(), setsBefore + 1) << ReadText(dir.File("reports.log"));
+    EXPECT_NE(ReadText(dir.File("controllers.state")), calibrated);
+    const Outcome again = Check(x);
+    SCOPED_TRACE(again.text);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_LT(again.json["controller"].toObject()["max_px"].toDouble(), 2.0);
 }
 
 // Esc at the first target breaks the check: no result, a failure in the file.
