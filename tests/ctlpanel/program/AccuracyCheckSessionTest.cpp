@@ -102,9 +102,16 @@ protected:
     }
 
     void TouchTheCalibrationMarks(XClient& x) {
-        std::optional<XClient::Window> screen = WaitForOnly(x, Screen);
-        ASSERT_TRUE(screen);
-        ASSERT_EQ(screen->title, "TouchScreen Calibration");
+        // Another full-screen window may still be going.
+        std::optional<XClient::Window> screen;
+        ASSERT_TRUE(XClient::WaitUntil([&] {
+            const std::vector<XClient::Window> shown = x.Shown();
+            if (shown.size() == 1 && shown[0].title == "Calibration" &&
+                shown[0].width == Screen.width) {
+                screen = shown[0];
+            }
+            return screen.has_value();
+        })) << Describe(x.Shown());
         const auto area = ctlpanel::calibration::MeasureSurface(Screen.width, Screen.height);
         for (std::int16_t point = 5; point <= 8; ++point) {
             const auto mark = ctlpanel::calibration::CrossMarkOf(point, area);
@@ -203,7 +210,7 @@ protected:
 };
 
 TEST_P(AccuracyCheckSessionTest,
-       AfterACalibrationACleanPanelPassesAndAShiftedOneIsToldToCalibrate) {
+       AfterACalibrationACleanPanelPassesAndAShiftedOneIsCalibratedAgainFromTheResult) {
     if (!HaveDesktop(*session)) {
         return;
     }
@@ -266,14 +273,21 @@ TEST_P(AccuracyCheckSessionTest,
     EXPECT_NE(ReadText(dir.File("check.out")).find("calibrate the panel again"), std::string::npos)
         << ReadText(dir.File("check.out"));
 
-    // The new values reached the controller and its state; the shifted panel
-    // now passes.
+    // The new values reached the controller and its state. Checked again, the
+    // targets the shift did not push out of the panel's range now hit; at the
+    // top and the right the calibration's touches read the range's end, as on
+    // a panel that moved that far.
     EXPECT_EQ(Sets("01").size(), setsBefore + 1) << ReadText(dir.File("reports.log"));
     EXPECT_NE(ReadText(dir.File("controllers.state")), calibrated);
     const Outcome again = Check(x);
     SCOPED_TRACE(again.text);
-    EXPECT_EQ(again.status, 0);
-    EXPECT_LT(again.json["controller"].toObject()["max_px"].toDouble(), 2.0);
+    const QJsonArray checked = again.json["targets"].toArray();
+    ASSERT_EQ(checked.size(), 9);
+    for (const int target : {5, 6, 7, 8}) {  // bottom, bottom-left, left, centre
+        const QJsonObject t = checked[target].toObject();
+        EXPECT_LT(t["controller"].toObject()["error_px"].toDouble(), 1.0)
+            << t["place"].toString().toStdString();
+    }
 }
 
 // Esc at the first target breaks the check: no result, a failure in the file.

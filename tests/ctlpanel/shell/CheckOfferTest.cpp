@@ -3,6 +3,7 @@
 // result says so, with the desktop's own calibration found on the device.
 
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 
@@ -25,8 +26,14 @@ protected:
         ASSERT_TRUE(StartOn(0));
         // The offscreen screen "Test" on the right of another monitor.
         desktop::DesktopLayout layout{2048, 768, {}};
-        layout.Monitors.push_back({"Left", 0, 0, 1024, 768});
-        layout.Monitors.push_back({"Test", 1024, 0, 1024, 768});
+        for (const auto& [connector, x] : {std::pair{"Left", 0}, {"Test", 1024}}) {
+            desktop::Monitor monitor;
+            monitor.Connector = connector;
+            monitor.X = x;
+            monitor.Width = 1024;
+            monitor.Height = 768;
+            layout.Monitors.push_back(monitor);
+        }
         state.Layout = layout;
         fake.Monitors = std::make_unique<FakeMonitorSource>(state);
         fake.Mapper = std::make_unique<FakePanelMapper>(state);
@@ -39,8 +46,8 @@ protected:
     // makes them.
     std::unique_ptr<frmCheck> ResultWith(Advice advice) {
         QScreen& screen = *QGuiApplication::primaryScreen();
-        auto window = std::make_unique<frmCheck>(panel->Link, screen,
-                                                 controller::check::PassMark{});
+        auto window =
+            std::make_unique<frmCheck>(panel->Link, screen, controller::check::PassMark{});
         ctlpanel::shell::OfferRemedies(*panel, *window, screen,
                                        [this](const auto&) { ++finished; });
         controller::check::CheckResult result;
@@ -60,7 +67,9 @@ protected:
 };
 
 TEST_F(CheckOfferTest, MKeepsTheChecksMonitorAndMapsThePanelOntoIt) {
-    desktop::MappedDevice device{"Touch Controller", 11, "port"};
+    desktop::MappedDevice device;
+    device.Name = "Touch Controller";
+    device.Id = 11;
     device.DesktopCalibration = desktop::Matrix{1.1f, 0, 0, 0, 1, 0, 0, 0, 1};
     state.Devices = {device};
     const auto window = ResultWith(Advice::MapToMonitor);
