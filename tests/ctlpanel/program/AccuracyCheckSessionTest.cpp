@@ -102,15 +102,18 @@ protected:
     }
 
     void TouchTheCalibrationMarks(XClient& x) {
-        // Another full-screen window may still be going.
+        // The check may still be going, the drawing test stays under it.
         std::optional<XClient::Window> screen;
         ASSERT_TRUE(XClient::WaitUntil([&] {
-            const std::vector<XClient::Window> shown = x.Shown();
-            if (shown.size() == 1 && shown[0].title == "Calibration" &&
-                shown[0].width == Screen.width) {
-                screen = shown[0];
+            screen.reset();
+            bool checkGone = true;
+            for (const XClient::Window& w : x.Shown()) {
+                checkGone = checkGone && w.title != "Accuracy Check";
+                if (w.title == "Calibration" && w.width == Screen.width) {
+                    screen = w;
+                }
             }
-            return screen.has_value();
+            return checkGone && screen.has_value();
         })) << Describe(x.Shown());
         const auto area = ctlpanel::calibration::MeasureSurface(Screen.width, Screen.height);
         for (std::int16_t point = 5; point <= 8; ++point) {
@@ -121,6 +124,31 @@ protected:
                 TouchUntilTaken(x, *screen, mark->LineX, mark->LineY, mark->X1, mark->LineY + 5))
                 << "point " << point;
         }
+    }
+
+    // Each target of the check touched where it shows, up to the verdict's
+    // line, green or red, a tenth of the screen in from the top left; the
+    // result then stays on the screen, with the keyboard.
+    bool TouchTheTargets(XClient& x, const XClient::Window& screen) {
+        for (const auto& t : controller::check::CheckTargets(Screen.width, Screen.height)) {
+            // The left side of the target's box.
+            if (!TouchUntilTaken(x, screen, t.X, t.Y, t.X - 16, t.Y - 8)) {
+                return false;
+            }
+        }
+        const auto verdictShown = [&] {
+            for (std::uint32_t p : x.Grab(screen, Screen.width / 10, Screen.height / 10, 200, 16)) {
+                if (Red(p) || Green(p)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!XClient::WaitUntil(verdictShown, 10s)) {
+            ADD_FAILURE() << "no verdict on the screen";
+        }
+        XClient::WaitUntil([&] { return x.Focus(screen); }, 5s);
+        return true;
     }
 
     struct Outcome {
@@ -149,28 +177,9 @@ protected:
         if (!screen) {
             return outcome;
         }
-        const auto targets = controller::check::CheckTargets(Screen.width, Screen.height);
-        for (const auto& t : targets) {
-            // The left side of the target's box.
-            if (!TouchUntilTaken(x, *screen, t.X, t.Y, t.X - 16, t.Y - 8)) {
-                return outcome;
-            }
+        if (!TouchTheTargets(x, *screen)) {
+            return outcome;
         }
-        // The verdict's line, green or red, a tenth of the screen in from the
-        // top left; the result stays on the screen until Enter.
-        const auto verdictShown = [&] {
-            for (std::uint32_t p :
-                 x.Grab(*screen, Screen.width / 10, Screen.height / 10, 200, 16)) {
-                if (Red(p) || Green(p)) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        if (!XClient::WaitUntil(verdictShown, 10s)) {
-            ADD_FAILURE() << "no verdict on the screen";
-        }
-        XClient::WaitUntil([&] { return x.Focus(*screen); }, 5s);
         if (atTheResult) {
             atTheResult();
         } else {
@@ -380,6 +389,50 @@ TEST_P(AccuracyCheckSessionTest, TheDrawingTestOpensTheCheckWithA) {
     EXPECT_TRUE(XClient::WaitUntil([&] { return RedAt(x, *check, first.X - 16, first.Y - 8); }));
     XClient::WaitUntil([&] { return x.Focus(*check); }, 5s);
     ASSERT_TRUE(x.Type(Escape));
+    test = WaitForOnly(x, Screen);
+    ASSERT_TRUE(test);
+    EXPECT_EQ(test->title, "Test");
+}
+
+// From the drawing test, the calibration the failed check offers gives the
+// drawing test back, not the main window.
+TEST_P(AccuracyCheckSessionTest, AfterTheCalibrationFromTheCheckTheDrawingTestComesBack) {
+    if (!HaveDesktop(*session)) {
+        return;
+    }
+    XClient x(Display());
+    ASSERT_TRUE(x.Connected());
+    Calibrate(x);
+    if (HasFatalFailure()) {
+        return;
+    }
+    Scenario("offset = 30 -20\n");
+    const std::size_t setsBefore = Sets("01").size();
+    Start(Env());
+    std::optional<XClient::Window> main = ValidateController(x);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(OpenDrawingTest(x, *main));
+    std::optional<XClient::Window> test = WaitForOnly(x, Screen);
+    ASSERT_TRUE(test);
+    XClient::WaitUntil([&] { return x.Focus(*test); }, 5s);
+    ASSERT_TRUE(x.Type('a'));
+    std::optional<XClient::Window> check;
+    ASSERT_TRUE(XClient::WaitUntil([&] {
+        for (const XClient::Window& w : x.Shown()) {
+            if (w.title == "Accuracy Check" && w.width == Screen.width) {
+                check = w;
+            }
+        }
+        return check.has_value();
+    })) << Describe(x.Shown());
+    ASSERT_TRUE(TouchTheTargets(x, *check));
+    ASSERT_TRUE(x.Type('c'));
+    TouchTheCalibrationMarks(x);
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_TRUE(XClient::WaitUntil([&] { return Sets("01").size() == setsBefore + 1; }))
+        << ReadText(dir.File("reports.log"));
     test = WaitForOnly(x, Screen);
     ASSERT_TRUE(test);
     EXPECT_EQ(test->title, "Test");
