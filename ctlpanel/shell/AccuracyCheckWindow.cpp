@@ -28,7 +28,7 @@ void ShowCheck(ControlPanel& panel, QScreen& screen, const controller::check::Pa
 }  // namespace
 
 void OfferRemedies(ControlPanel& panel, check::frmCheck& window, QScreen& screen,
-                   CheckFinished finished) {
+                   const CheckFinished& finished) {
     window.MapToMonitor = [&panel, &screen] {
         KeepPanelScreen(panel, screen);
         return MapPanelNow(panel);

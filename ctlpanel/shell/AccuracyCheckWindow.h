@@ -29,6 +29,6 @@ bool OpenAccuracyCheck(ControlPanel& panel, const controller::check::PassMark& m
 // The check's offers on its result: the panel kept on the check's monitor
 // and mapped onto it, or a new calibration there, after which finished runs.
 void OfferRemedies(ControlPanel& panel, check::frmCheck& window, QScreen& screen,
-                   CheckFinished finished);
+                   const CheckFinished& finished);
 
 }  // namespace ctlpanel::shell

@@ -87,6 +87,7 @@ protected:
         const pid_t program = Start(Env());
         std::optional<XClient::Window> main = ValidateController(x);
         ASSERT_TRUE(main);
+        XClient::WaitUntil([&] { return x.Focus(*main); }, 5s);
         ASSERT_TRUE(x.Type('c', {Alt}));
         TouchTheCalibrationMarks(x);
         if (HasFatalFailure()) {
