@@ -46,6 +46,10 @@ frmCheck::frmCheck(controller::link::ControllerLink& link, QScreen& screen, Pass
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->hide();
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    cmdOffer = new QPushButton(this);
+    cmdOffer->setObjectName(QStringLiteral("cmdOffer"));
+    cmdOffer->hide();
+    connect(cmdOffer, &QPushButton::clicked, this, &frmCheck::TakeOffer);
 
     poll_ = new QTimer(this);
     poll_->setInterval(PollMs);
@@ -137,6 +141,32 @@ void frmCheck::ShowResult(CheckResult result) {
     cmdClose->move((width() - cmdClose->width()) / 2, height() * 3 / 4);
     cmdClose->show();
     cmdClose->setFocus();
+    const bool map = result_->Advise == Advice::MapToMonitor && MapToMonitor;
+    const bool calibrate = result_->Advise == Advice::Calibrate && Recalibrate;
+    if (map || calibrate) {
+        cmdOffer->setText(map ? QStringLiteral("M   Map the panel to this monitor")
+                              : QStringLiteral("C   Calibrate again"));
+        cmdOffer->adjustSize();
+        cmdOffer->resize(cmdOffer->width() + 40, cmdClose->height());
+        cmdOffer->move((width() - cmdOffer->width()) / 2,
+                       cmdClose->y() - cmdOffer->height() - cmdClose->height() / 2);
+        cmdOffer->show();
+    }
+    update();
+}
+
+void frmCheck::TakeOffer() {
+    if (!cmdOffer->isVisible()) {
+        return;
+    }
+    cmdOffer->hide();
+    cmdClose->setFocus();
+    if (result_->Advise == Advice::Calibrate) {
+        recalibrate_ = true;
+        close();
+        return;
+    }
+    mapped_ = MapToMonitor();
     update();
 }
 
@@ -170,7 +200,8 @@ void frmCheck::paintEvent(QPaintEvent*) {
                    prompt + QStringLiteral("\nPress Esc to break the check"));
         return;
     }
-    const std::vector<std::string> lines = ResultLines(*result_);
+    std::vector<std::string> lines = ResultLines(*result_);
+    lines.insert(lines.end(), mapped_.begin(), mapped_.end());
     const int lineHeight = p.fontMetrics().lineSpacing();
     int y = height() / 10;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -190,6 +221,11 @@ void frmCheck::keyPressEvent(QKeyEvent* event) {
         close();
         return;
     }
+    const int offered = result_ && result_->Advise == Advice::Calibrate ? CalibrateKey : MapKey;
+    if (step_ == Step::Done && key == offered && (event->modifiers() & ~Qt::KeypadModifier) == 0) {
+        TakeOffer();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -198,7 +234,9 @@ void frmCheck::closeEvent(QCloseEvent* event) {
     event->accept();
     if (!finished_) {
         finished_ = true;
-        if (Finished) {
+        if (recalibrate_) {
+            Recalibrate(*result_);
+        } else if (Finished) {
             Finished(result_);
         }
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "controller/calibration/SteadyTouch.h"
@@ -35,6 +36,18 @@ public:
     // The round is over: the result on the screen, until Close.
     void ShowResult(controller::check::CheckResult result);
 
+    // What the result offers, each with one key or its button; unset, it is
+    // not offered. Where only the pointer misses: the mapping, whose lines
+    // (what it did) then join the result.
+    std::function<std::vector<std::string>()> MapToMonitor;
+    // Where the controller misses: the check closes for a new calibration,
+    // which is given the result instead of Finished.
+    std::function<void(const controller::check::CheckResult&)> Recalibrate;
+    // What the mapping did, as the result shows it.
+    const std::vector<std::string>& MappingLines() const { return mapped_; }
+    static constexpr int MapKey = Qt::Key_M;
+    static constexpr int CalibrateKey = Qt::Key_C;
+
     // Between two reads of the controller. A panel samples every few
     // milliseconds; reading faster only spins.
     static constexpr int PollMs = 2;
@@ -49,6 +62,7 @@ private:
     void Poll();
     void Accept();
     void TargetDone();
+    void TakeOffer();
     controller::check::ScreenPoint ControllerPoint() const;
     controller::check::ScreenPoint PointerPoint() const;
 
@@ -68,6 +82,9 @@ private:
     std::optional<controller::check::CheckResult> result_;
     QTimer* poll_ = nullptr;
     QPushButton* cmdClose = nullptr;
+    QPushButton* cmdOffer = nullptr;
+    std::vector<std::string> mapped_;
+    bool recalibrate_ = false;
     bool finished_ = false;
 };
 

@@ -1,10 +1,16 @@
 #include "ctlpanel/shell/AccuracyCheckWindow.h"
 
+#include <QWidget>
+#include <functional>
+
+#include "common/windows/MainWindow.h"
+
 #include "ctlpanel/check/CheckScreen.h"
 #include "ctlpanel/check/frmCheck.h"
 #include "ctlpanel/context/ControlPanel.h"
 #include "ctlpanel/monitors/MonitorFinder.h"
 #include "ctlpanel/shell/PanelMonitor.h"
+#include "ctlpanel/shell/PanelWindows.h"
 
 namespace ctlpanel::shell {
 
@@ -14,11 +20,39 @@ void ShowCheck(ControlPanel& panel, QScreen& screen, const controller::check::Pa
                CheckFinished finished) {
     auto* window = new check::frmCheck(panel.Link, screen, mark);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    OfferRemedies(panel, *window, screen, finished);
     window->Finished = std::move(finished);
     window->show();
 }
 
 }  // namespace
+
+void OfferRemedies(ControlPanel& panel, check::frmCheck& window, QScreen& screen,
+                   const CheckFinished& finished) {
+    window.MapToMonitor = [&panel, &screen] {
+        KeepPanelScreen(panel, screen);
+        return MapPanelNow(panel);
+    };
+    window.Recalibrate = [&panel, &screen, finished](const controller::check::CheckResult& result) {
+        QWidget* calibration = CreatePanelWindow(panel, PanelWindow::Calibration, &screen);
+        calibration->setAttribute(Qt::WA_DeleteOnClose);
+        // What opened the check comes back when the calibration is done, in
+        // place of the main window the calibration would bring back.
+        common::MainWindowSlot& main = panel.Common.Main;
+        const std::function<bool()> previous = main.ShowInstead;
+        main.ShowInstead = [previous] {
+            if (previous) {
+                previous();
+            }
+            return true;
+        };
+        QObject::connect(calibration, &QObject::destroyed, [&main, previous, finished, result] {
+            main.ShowInstead = previous;
+            finished(result);
+        });
+        calibration->show();
+    };
+}
 
 bool OpenAccuracyCheck(ControlPanel& panel, const controller::check::PassMark& mark,
                        CheckFinished finished) {

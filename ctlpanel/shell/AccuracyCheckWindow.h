@@ -5,8 +5,14 @@
 
 #include "controller/check/CheckResult.h"
 
+class QScreen;
+
 namespace ctlpanel {
 struct ControlPanel;
+}
+
+namespace ctlpanel::check {
+class frmCheck;
 }
 
 namespace ctlpanel::shell {
@@ -19,5 +25,10 @@ using CheckFinished = std::function<void(const std::optional<controller::check::
 // when there is no screen to show it on.
 bool OpenAccuracyCheck(ControlPanel& panel, const controller::check::PassMark& mark,
                        CheckFinished finished);
+
+// The check's offers on its result: the panel kept on the check's monitor
+// and mapped onto it, or a new calibration there, after which finished runs.
+void OfferRemedies(ControlPanel& panel, check::frmCheck& window, QScreen& screen,
+                   const CheckFinished& finished);
 
 }  // namespace ctlpanel::shell

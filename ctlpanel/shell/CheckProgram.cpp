@@ -12,6 +12,7 @@
 #include "ctlpanel/context/ControlPanel.h"
 #include "ctlpanel/devices/frmUsbDevice.h"
 #include "ctlpanel/shell/AccuracyCheckWindow.h"
+#include "ctlpanel/shell/MainWindowRules.h"
 
 namespace ctlpanel::shell {
 namespace {
@@ -48,6 +49,10 @@ bool CheckProgram::Start() {
         Failed("the installation record did not load");
         return false;
     }
+    // The calibration the check may offer runs in the main window's mode.
+    const bool modeRead = common::ReadCalibrationMode(panel_.Install);
+    panel_.Install.CalibrationMode =
+        UsableCalibrationMode(modeRead, panel_.Install.CalibrationMode);
     std::string failure;
     if (!EnumerateControllers(panel_.Link, failure)) {
         Failed("cannot list the HID devices: " + failure);

@@ -134,3 +134,21 @@ void MapPanel(ControlPanel& panel) {
 }
 
 }  // namespace ctlpanel::shell
+
+namespace ctlpanel::shell {
+
+std::vector<std::string> MapPanelNow(ControlPanel& panel) {
+    if (panel.Desktop == nullptr || !panel.Desktop->Monitors || !panel.Desktop->Mapper) {
+        return {"The desktop cannot be reached: the panel was not mapped."};
+    }
+    const controller::monitor::MappingOutcome outcome = controller::monitor::MapController(
+        ControllerInUse(panel), panel.Monitors, *panel.Desktop->Monitors, *panel.Desktop->Mapper);
+    std::vector<std::string> lines{!outcome.Ok ? std::string("The mapping failed.")
+                                   : outcome.Connector.empty()
+                                       ? std::string("The panel is mapped onto the whole desktop.")
+                                       : "The panel is mapped onto " + outcome.Connector + "."};
+    lines.insert(lines.end(), outcome.Notes.begin(), outcome.Notes.end());
+    return lines;
+}
+
+}  // namespace ctlpanel::shell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/desktop/PanelMapping.h"
@@ -33,5 +34,9 @@ void KeepPanelScreen(ControlPanel& panel, const QScreen& screen);
 // Tells the user when the desktop calibrates the device a second time, or,
 // on a desk of several monitors, when the mapping failed.
 void MapPanel(ControlPanel& panel);
+
+// The accuracy check's offer: the panel's pointer mapped onto its kept
+// monitor as it is now; what was done and the mapping's notes, line by line.
+std::vector<std::string> MapPanelNow(ControlPanel& panel);
 
 }  // namespace ctlpanel::shell

@@ -14,6 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "ProgramFixture.h"
 #include "controller/check/CheckTargets.h"
@@ -54,7 +57,8 @@ protected:
     }
     Environment Env() const {
         return {{"TOUCHSCREEN_SIM", dir.File("scenario")},
-                {"TOUCHSCREEN_SIM_STATE", dir.File("controllers.state")}};
+                {"TOUCHSCREEN_SIM_STATE", dir.File("controllers.state")},
+                {"TOUCHSCREEN_SIM_LOG", dir.File("reports.log")}};
     }
 
     // Touches at a point where a red mark shows until the mark goes, then
@@ -83,17 +87,11 @@ protected:
         const pid_t program = Start(Env());
         std::optional<XClient::Window> main = ValidateController(x);
         ASSERT_TRUE(main);
+        XClient::WaitUntil([&] { return x.Focus(*main); }, 5s);
         ASSERT_TRUE(x.Type('c', {Alt}));
-        std::optional<XClient::Window> screen = WaitForOnly(x, Screen);
-        ASSERT_TRUE(screen);
-        const auto area = ctlpanel::calibration::MeasureSurface(Screen.width, Screen.height);
-        for (std::int16_t point = 5; point <= 8; ++point) {
-            const auto mark = ctlpanel::calibration::CrossMarkOf(point, area);
-            ASSERT_TRUE(mark);
-            // The left side of the box, beside the cross's centre line.
-            ASSERT_TRUE(
-                TouchUntilTaken(x, *screen, mark->LineX, mark->LineY, mark->X1, mark->LineY + 5))
-                << "point " << point;
+        TouchTheCalibrationMarks(x);
+        if (HasFatalFailure()) {
+            return;
         }
         // The question whether to keep the new values takes Yes, its default.
         main = WaitForOnly(x, MainWindow);
@@ -104,14 +102,65 @@ protected:
             << "the calibration was not kept";
     }
 
+    void TouchTheCalibrationMarks(XClient& x) {
+        // The check may still be going, the drawing test stays under it.
+        std::optional<XClient::Window> screen;
+        ASSERT_TRUE(XClient::WaitUntil([&] {
+            screen.reset();
+            bool checkGone = true;
+            for (const XClient::Window& w : x.Shown()) {
+                checkGone = checkGone && w.title != "Accuracy Check";
+                if (w.title == "Calibration" && w.width == Screen.width) {
+                    screen = w;
+                }
+            }
+            return checkGone && screen.has_value();
+        })) << Describe(x.Shown());
+        const auto area = ctlpanel::calibration::MeasureSurface(Screen.width, Screen.height);
+        for (std::int16_t point = 5; point <= 8; ++point) {
+            const auto mark = ctlpanel::calibration::CrossMarkOf(point, area);
+            ASSERT_TRUE(mark);
+            // The left side of the box, beside the cross's centre line.
+            ASSERT_TRUE(
+                TouchUntilTaken(x, *screen, mark->LineX, mark->LineY, mark->X1, mark->LineY + 5))
+                << "point " << point;
+        }
+    }
+
+    // Each target of the check touched where it shows, up to the verdict's
+    // line, green or red, a tenth of the screen in from the top left; the
+    // result then stays on the screen, with the keyboard.
+    bool TouchTheTargets(XClient& x, const XClient::Window& screen) {
+        for (const auto& t : controller::check::CheckTargets(Screen.width, Screen.height)) {
+            // The left side of the target's box.
+            if (!TouchUntilTaken(x, screen, t.X, t.Y, t.X - 16, t.Y - 8)) {
+                return false;
+            }
+        }
+        const auto verdictShown = [&] {
+            for (std::uint32_t p : x.Grab(screen, Screen.width / 10, Screen.height / 10, 200, 16)) {
+                if (Red(p) || Green(p)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!XClient::WaitUntil(verdictShown, 10s)) {
+            ADD_FAILURE() << "no verdict on the screen";
+        }
+        XClient::WaitUntil([&] { return x.Focus(screen); }, 5s);
+        return true;
+    }
+
     struct Outcome {
         int status = -1;
         std::string text;  // the JSON file as written
         QJsonObject json;
     };
 
-    // `ctlpanel --check --json FILE`, each target touched where it shows.
-    Outcome Check(XClient& x) {
+    // `ctlpanel --check --json FILE`, each target touched where it shows;
+    // the result then taken with Enter, or by what the caller does.
+    Outcome Check(XClient& x, const std::function<void()>& atTheResult = {}) {
         Outcome outcome;
         const std::string json = dir.File("check.json");
         std::filesystem::remove(json);
@@ -129,29 +178,14 @@ protected:
         if (!screen) {
             return outcome;
         }
-        const auto targets = controller::check::CheckTargets(Screen.width, Screen.height);
-        for (const auto& t : targets) {
-            // The left side of the target's box.
-            if (!TouchUntilTaken(x, *screen, t.X, t.Y, t.X - 16, t.Y - 8)) {
-                return outcome;
-            }
+        if (!TouchTheTargets(x, *screen)) {
+            return outcome;
         }
-        // The verdict's line, green or red, a tenth of the screen in from the
-        // top left; the result stays on the screen until Enter.
-        const auto verdictShown = [&] {
-            for (std::uint32_t p :
-                 x.Grab(*screen, Screen.width / 10, Screen.height / 10, 200, 16)) {
-                if (Red(p) || Green(p)) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        if (!XClient::WaitUntil(verdictShown, 10s)) {
-            ADD_FAILURE() << "no verdict on the screen";
+        if (atTheResult) {
+            atTheResult();
+        } else {
+            x.Type(Return);
         }
-        XClient::WaitUntil([&] { return x.Focus(*screen); }, 5s);
-        x.Type(Return);
         int status = 0;
         if (!Ended(program, status)) {
             ADD_FAILURE() << "the check did not end";
@@ -165,6 +199,18 @@ protected:
         return outcome;
     }
 
+    // The sets the controller received whose command byte is this one.
+    std::vector<std::string> Sets(const std::string& command) const {
+        std::vector<std::string> found;
+        const std::string start = "sim:1-1:0 set 00" + command;
+        for (const std::string& line : Lines(ReadText(dir.File("reports.log")))) {
+            if (line.rfind(start, 0) == 0) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+
     static void ExpectFollowsTheSchema(const std::string& file) {
         const char* check = std::getenv("CHECK_DOCUMENT");
         ASSERT_NE(check, nullptr);
@@ -174,7 +220,7 @@ protected:
 };
 
 TEST_P(AccuracyCheckSessionTest,
-       AfterACalibrationACleanPanelPassesAndAShiftedOneIsToldToCalibrate) {
+       AfterACalibrationACleanPanelPassesAndAShiftedOneIsCalibratedAgainFromTheResult) {
     if (!HaveDesktop(*session)) {
         return;
     }
@@ -209,7 +255,14 @@ TEST_P(AccuracyCheckSessionTest,
     // 20 x 479 / 1023 = 9.4 up, which the controller's readings show and the
     // pointer, which is the finger here, does not.
     Scenario("offset = 30 -20\n");
-    const Outcome shifted = Check(x);
+    const std::string calibrated = ReadText(dir.File("controllers.state"));
+    const std::size_t setsBefore = Sets("01").size();
+    // The failed check's offer, C: the calibration on the same monitor, run
+    // to its end with the pointer; the program then ends, the check failed.
+    const Outcome shifted = Check(x, [&] {
+        ASSERT_TRUE(x.Type('c'));
+        TouchTheCalibrationMarks(x);
+    });
     SCOPED_TRACE(shifted.text);
     EXPECT_EQ(shifted.status, 1);
     EXPECT_FALSE(shifted.json["pass"].toBool());
@@ -229,6 +282,22 @@ TEST_P(AccuracyCheckSessionTest,
     }
     EXPECT_NE(ReadText(dir.File("check.out")).find("calibrate the panel again"), std::string::npos)
         << ReadText(dir.File("check.out"));
+
+    // The new values reached the controller and its state. Checked again, the
+    // targets the shift did not push out of the panel's range now hit; at the
+    // top and the right the calibration's touches read the range's end, as on
+    // a panel that moved that far.
+    EXPECT_EQ(Sets("01").size(), setsBefore + 1) << ReadText(dir.File("reports.log"));
+    EXPECT_NE(ReadText(dir.File("controllers.state")), calibrated);
+    const Outcome again = Check(x);
+    SCOPED_TRACE(again.text);
+    const QJsonArray checked = again.json["targets"].toArray();
+    ASSERT_EQ(checked.size(), 9);
+    for (const int target : {5, 6, 7, 8}) {  // bottom, bottom-left, left, centre
+        const QJsonObject t = checked[target].toObject();
+        EXPECT_LT(t["controller"].toObject()["error_px"].toDouble(), 1.0)
+            << t["place"].toString().toStdString();
+    }
 }
 
 // Esc at the first target breaks the check: no result, a failure in the file.
@@ -321,6 +390,50 @@ TEST_P(AccuracyCheckSessionTest, TheDrawingTestOpensTheCheckWithA) {
     EXPECT_TRUE(XClient::WaitUntil([&] { return RedAt(x, *check, first.X - 16, first.Y - 8); }));
     XClient::WaitUntil([&] { return x.Focus(*check); }, 5s);
     ASSERT_TRUE(x.Type(Escape));
+    test = WaitForOnly(x, Screen);
+    ASSERT_TRUE(test);
+    EXPECT_EQ(test->title, "Test");
+}
+
+// From the drawing test, the calibration the failed check offers gives the
+// drawing test back, not the main window.
+TEST_P(AccuracyCheckSessionTest, AfterTheCalibrationFromTheCheckTheDrawingTestComesBack) {
+    if (!HaveDesktop(*session)) {
+        return;
+    }
+    XClient x(Display());
+    ASSERT_TRUE(x.Connected());
+    Calibrate(x);
+    if (HasFatalFailure()) {
+        return;
+    }
+    Scenario("offset = 30 -20\n");
+    const std::size_t setsBefore = Sets("01").size();
+    Start(Env());
+    std::optional<XClient::Window> main = ValidateController(x);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(OpenDrawingTest(x, *main));
+    std::optional<XClient::Window> test = WaitForOnly(x, Screen);
+    ASSERT_TRUE(test);
+    XClient::WaitUntil([&] { return x.Focus(*test); }, 5s);
+    ASSERT_TRUE(x.Type('a'));
+    std::optional<XClient::Window> check;
+    ASSERT_TRUE(XClient::WaitUntil([&] {
+        for (const XClient::Window& w : x.Shown()) {
+            if (w.title == "Accuracy Check" && w.width == Screen.width) {
+                check = w;
+            }
+        }
+        return check.has_value();
+    })) << Describe(x.Shown());
+    ASSERT_TRUE(TouchTheTargets(x, *check));
+    ASSERT_TRUE(x.Type('c'));
+    TouchTheCalibrationMarks(x);
+    if (HasFatalFailure()) {
+        return;
+    }
+    EXPECT_TRUE(XClient::WaitUntil([&] { return Sets("01").size() == setsBefore + 1; }))
+        << ReadText(dir.File("reports.log"));
     test = WaitForOnly(x, Screen);
     ASSERT_TRUE(test);
     EXPECT_EQ(test->title, "Test");
