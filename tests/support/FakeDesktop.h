@@ -104,11 +104,22 @@ private:
 
 // Two monitors side by side, as the Xorg dummy harness lays them out.
 inline platform::desktop::DesktopLayout SideBySide() {
+    const auto at = [](const char* connector, int x, const char* vendor, std::uint16_t product,
+                       std::uint32_t serial) {
+        platform::desktop::Monitor m;
+        m.Connector = connector;
+        m.X = x;
+        m.Width = 1024;
+        m.Height = 768;
+        m.EdidVendor = vendor;
+        m.EdidProduct = product;
+        m.EdidSerial = serial;
+        return m;
+    };
     platform::desktop::DesktopLayout layout{2048, 768, {}};
-    layout.Monitors.push_back({"DUMMY0", 0, 0, 1024, 768, platform::desktop::Rotation::Normal,
-                               false, false, true, "AAA", 1, 10, 0, 0});
-    layout.Monitors.push_back({"DUMMY1", 1024, 0, 1024, 768, platform::desktop::Rotation::Normal,
-                               false, false, false, "BBB", 2, 20, 0, 0});
+    layout.Monitors.push_back(at("DUMMY0", 0, "AAA", 1, 10));
+    layout.Monitors.push_back(at("DUMMY1", 1024, "BBB", 2, 20));
+    layout.Monitors[0].Primary = true;
     return layout;
 }
 

@@ -410,9 +410,14 @@ private:
 
     bool ChangeProperty(int device, const char* name, xcb_atom_t type, std::uint8_t format,
                         std::uint32_t items, const void* data) {
+        // xcb sends the items padded to four bytes and reads the padding from
+        // the caller's buffer: hand it one that has it.
+        const std::size_t size = static_cast<std::size_t>(items) * format / 8;
+        std::vector<std::uint8_t> padded((size + 3) / 4 * 4, 0);
+        std::memcpy(padded.data(), data, size);
         const xcb_void_cookie_t done = xcb_input_xi_change_property_checked(
             c_, static_cast<xcb_input_device_id_t>(device), XCB_PROP_MODE_REPLACE, format,
-            platform::desktop::InternAtom(c_, name), type, items, data);
+            platform::desktop::InternAtom(c_, name), type, items, padded.data());
         return Checked(done, std::string("the device property ") + name);
     }
 
