@@ -30,18 +30,18 @@ XML = """
 CURRENT = {"is-current": GLib.Variant("b", True), "is-preferred": GLib.Variant("b", True)}
 
 
-def monitor(spec, width, height, mm=None, current=True):
+def monitor(names, width, height, mm=None, current=True):
     modes = [
         # A mode that is not current comes first, so the current one is looked for.
         ("640x480@60", 640, 480, 60.0, 1.0, [1.0], {}),
         ("%dx%d@60" % (width, height), width, height, 60.0, 1.0, [1.0, 2.0],
          CURRENT if current else {}),
     ]
-    props = {"display-name": GLib.Variant("s", spec[1] + " monitor")}
+    props = {"display-name": GLib.Variant("s", names[1] + " monitor")}
     if mm:
         props["width-mm"] = GLib.Variant("i", mm[0])
         props["height-mm"] = GLib.Variant("i", mm[1])
-    return (spec, modes, props)
+    return (names, modes, props)
 
 
 def state(layout):

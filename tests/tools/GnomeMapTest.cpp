@@ -17,15 +17,11 @@
 
 #include "support/FakeMutter.h"
 #include "support/ReadText.h"
+#include "support/RunToEnd.h"
 #include "support/SessionBus.h"
 #include "support/TempDir.h"
 
 namespace {
-
-struct Ran {
-    int status = -1;
-    std::string out, err;
-};
 
 class GnomeMap : public testing::Test {
 protected:
@@ -52,30 +48,7 @@ protected:
         return environment;
     }
     Ran Run(std::vector<std::string> words) {
-        const std::string out = dir.File("out"), err = dir.File("err");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        std::vector<std::string> environment = Environment();
-        std::vector<char*> argv, envp;
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        for (std::string& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        Ran ran;
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        ran.out = ReadText(out);
-        ran.err = ReadText(err);
-        return ran;
+        return RunToEnd(std::move(words), Environment(), dir);
     }
     Ran Ctl(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), std::getenv("TOUCHSCREENCTL_BINARY"));
@@ -101,35 +74,35 @@ TEST_F(GnomeMap, MuttersMonitorsAreListedAndMapWritesGnomesKey) {
         FakeMutter mutter(c.layout);
         ASSERT_TRUE(mutter.Ready()) << "tests/support/fake-mutter.py needs python3-gi";
         const Ran monitors = Ctl({"monitors"});
-        ASSERT_EQ(monitors.status, 0) << monitors.err;
+        ASSERT_EQ(monitors.Status, 0) << monitors.Err;
         if (std::string(c.layout) == "logical") {
             // Device pixels: the LG's logical 1080 at its scale 2; the Dell
             // turned; DP-3 is off.
-            EXPECT_NE(monitors.out.find("HDMI-1  3840x2160+2160+0  normal  GSM LG ULTRAFINE serial "
+            EXPECT_NE(monitors.Out.find("HDMI-1  3840x2160+2160+0  normal  GSM LG ULTRAFINE serial "
                                         "904NTKF3B531"),
                       std::string::npos)
-                << monitors.out;
-            EXPECT_NE(monitors.out.find("DP-2  1080x1920+0+0  left"), std::string::npos)
-                << monitors.out;
-            EXPECT_EQ(monitors.out.find("DP-3"), std::string::npos) << monitors.out;
+                << monitors.Out;
+            EXPECT_NE(monitors.Out.find("DP-2  1080x1920+0+0  left"), std::string::npos)
+                << monitors.Out;
+            EXPECT_EQ(monitors.Out.find("DP-3"), std::string::npos) << monitors.Out;
         }
         const Ran map = Ctl({"map", "-d", "1", c.connector});
-        ASSERT_EQ(map.status, 0) << map.out << map.err;
-        EXPECT_NE(map.out.find(std::string("monitor ") + c.connector), std::string::npos)
-            << map.out;
+        ASSERT_EQ(map.Status, 0) << map.Out << map.Err;
+        EXPECT_NE(map.Out.find(std::string("monitor ") + c.connector), std::string::npos)
+            << map.Out;
         const Ran stored = Run({"gsettings", "get",
                                 "org.gnome.desktop.peripherals.touchscreen:/org/gnome/desktop/"
                                 "peripherals/touchscreens/16fd:5453/",
                                 "output"});
-        EXPECT_EQ(stored.out, std::string(c.stored) + "\n") << stored.err;
+        EXPECT_EQ(stored.Out, std::string(c.stored) + "\n") << stored.Err;
     }
 }
 
 TEST_F(GnomeMap, WithoutMutterTheCommandSaysWhy) {
     const Ran monitors = Ctl({"monitors"});
-    EXPECT_NE(monitors.status, 0);
-    EXPECT_NE(monitors.err.find("GNOME's monitors cannot be read from mutter"), std::string::npos)
-        << monitors.err;
+    EXPECT_NE(monitors.Status, 0);
+    EXPECT_NE(monitors.Err.find("GNOME's monitors cannot be read from mutter"), std::string::npos)
+        << monitors.Err;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/EdidSamples.h"
 #include "support/Processes.h"
 #include "support/ReadText.h"
+#include "support/RunToEnd.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 #include "support/XorgDummy.h"
@@ -39,11 +40,6 @@ using Matrix = std::array<float, 9>;
 constexpr Matrix Identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
 // DUMMY1 on the right of DUMMY0, both 1024x768.
 constexpr Matrix OntoRightHalf{0.5F, 0, 0.5F, 0, 1, 0, 0, 0, 1};
-
-struct Ran {
-    int Status = -1;
-    std::string Out, Err;
-};
 
 class MonitorSession : public ::testing::Test {
 protected:
@@ -82,31 +78,9 @@ protected:
     // One run of a program to its end, with what it printed.
     Ran Run(const std::string& program, const std::vector<std::string>& arguments,
             std::vector<std::string> environment) const {
-        const std::string out = dir_.File("out"), err = dir_.File("err");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
         std::vector<std::string> words{program};
         words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv, envp;
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        for (std::string& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        pid_t pid = 0;
-        Ran ran;
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            ran.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        ran.Out = ReadText(out);
-        ran.Err = ReadText(err);
-        return ran;
+        return RunToEnd(std::move(words), std::move(environment), dir_);
     }
     Ran Ctl(const std::vector<std::string>& arguments) const {
         return Run(Touchscreenctl(), arguments, Environment());

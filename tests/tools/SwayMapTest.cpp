@@ -13,15 +13,11 @@
 #include <vector>
 
 #include "support/ReadText.h"
+#include "support/RunToEnd.h"
 #include "support/Sway.h"
 #include "support/TempDir.h"
 
 namespace {
-
-struct Ran {
-    int status = -1;
-    std::string out, err;
-};
 
 class SwayMap : public testing::Test {
 protected:
@@ -31,35 +27,13 @@ protected:
         }
     }
     Ran Ctl(const std::vector<std::string>& arguments) {
-        const std::string out = dir.File("out"), err = dir.File("err");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
         std::vector<std::string> words{std::getenv("TOUCHSCREENCTL_BINARY")};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<std::string> environment = sway.Environment();
         environment.insert(environment.end(), {"TOUCHSCREEN_HID=sim",
                                                "TOUCHSCREEN_USER_REGISTRY=" + dir.File("user.reg"),
                                                "TOUCHSCREEN_SESSION_DIR=" + dir.File("session")});
-        std::vector<char*> argv, envp;
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        for (std::string& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        Ran ran;
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        ran.out = ReadText(out);
-        ran.err = ReadText(err);
-        return ran;
+        return RunToEnd(std::move(words), std::move(environment), dir);
     }
     Sway sway;
     TempDir dir;
@@ -70,16 +44,16 @@ TEST_F(SwayMap, TheOutputsAreListedAndTheMappingIsSentWithTheLineForTheConfig) {
         return;
     }
     const Ran monitors = Ctl({"monitors"});
-    ASSERT_EQ(monitors.status, 0) << monitors.err;
-    EXPECT_NE(monitors.out.find("HEADLESS-1"), std::string::npos) << monitors.out;
-    EXPECT_NE(monitors.out.find("HEADLESS-2"), std::string::npos) << monitors.out;
+    ASSERT_EQ(monitors.Status, 0) << monitors.Err;
+    EXPECT_NE(monitors.Out.find("HEADLESS-1"), std::string::npos) << monitors.Out;
+    EXPECT_NE(monitors.Out.find("HEADLESS-2"), std::string::npos) << monitors.Out;
 
     const Ran map = Ctl({"map", "-d", "1", "HEADLESS-2"});
-    ASSERT_EQ(map.status, 0) << map.out << map.err;
-    EXPECT_NE(map.out.find("monitor HEADLESS-2"), std::string::npos) << map.out;
-    EXPECT_NE(map.out.find("\n    input 5885:21587:Touch_Controller map_to_output HEADLESS-2\n"),
+    ASSERT_EQ(map.Status, 0) << map.Out << map.Err;
+    EXPECT_NE(map.Out.find("monitor HEADLESS-2"), std::string::npos) << map.Out;
+    EXPECT_NE(map.Out.find("\n    input 5885:21587:Touch_Controller map_to_output HEADLESS-2\n"),
               std::string::npos)
-        << map.out;
+        << map.Out;
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ std::string Text(GVariant* tuple, gsize index) {
     return Gio()->GetString(child.get(), nullptr);
 }
 
-Names NamesOf(GVariant* spec) {
-    return {Text(spec, 0), Text(spec, 1), Text(spec, 2), Text(spec, 3)};
+Names NamesOf(GVariant* identity) {
+    return {Text(identity, 0), Text(identity, 1), Text(identity, 2), Text(identity, 3)};
 }
 
 // A value of a{sv}, null when absent or of another type.
@@ -118,9 +118,9 @@ std::optional<DesktopLayout> GnomeMonitors::Layout() {
         p.Scale = gio->GetDouble(Child(lm.get(), 2).get());
         p.Transform = gio->GetUint32(Child(lm.get(), 3).get());
         p.Primary = gio->GetBoolean(Child(lm.get(), 4).get()) != FALSE;
-        const Variant specs = Child(lm.get(), 5);
-        for (gsize j = 0; j < gio->Children(specs.get()); ++j) {
-            placements[NamesOf(Child(specs.get(), j).get())] = p;
+        const Variant identities = Child(lm.get(), 5);
+        for (gsize j = 0; j < gio->Children(identities.get()); ++j) {
+            placements[NamesOf(Child(identities.get(), j).get())] = p;
         }
     }
 
