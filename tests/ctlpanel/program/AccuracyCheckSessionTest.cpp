@@ -130,6 +130,19 @@ protected:
     // Each target of the check touched where it shows, up to the verdict's
     // line, green or red, a tenth of the screen in from the top left; the
     // result then stays on the screen, with the keyboard.
+    // The check opened over the drawing test, which stays under it.
+    std::optional<XClient::Window> CheckOverTheDrawingTest(XClient& x) {
+        std::optional<XClient::Window> check;
+        XClient::WaitUntil([&] {
+            for (const XClient::Window& w : x.Shown()) {
+                if (w.title == "Accuracy Check" && w.width == Screen.width) {
+                    check = w;
+                }
+            }
+            return check.has_value();
+        });
+        return check;
+    }
     bool TouchTheTargets(XClient& x, const XClient::Window& screen) {
         for (const auto& t : controller::check::CheckTargets(Screen.width, Screen.height)) {
             // The left side of the target's box.
@@ -377,15 +390,8 @@ TEST_P(AccuracyCheckSessionTest, TheDrawingTestOpensTheCheckWithA) {
     EXPECT_EQ(test->title, "Test");
     XClient::WaitUntil([&] { return x.Focus(*test); }, 5s);
     ASSERT_TRUE(x.Type('a'));
-    std::optional<XClient::Window> check;
-    ASSERT_TRUE(XClient::WaitUntil([&] {
-        for (const XClient::Window& w : x.Shown()) {
-            if (w.title == "Accuracy Check" && w.width == Screen.width) {
-                check = w;
-            }
-        }
-        return check.has_value();
-    })) << Describe(x.Shown());
+    const std::optional<XClient::Window> check = CheckOverTheDrawingTest(x);
+    ASSERT_TRUE(check) << Describe(x.Shown());
     const auto first = controller::check::CheckTargets(Screen.width, Screen.height)[0];
     EXPECT_TRUE(XClient::WaitUntil([&] { return RedAt(x, *check, first.X - 16, first.Y - 8); }));
     XClient::WaitUntil([&] { return x.Focus(*check); }, 5s);
@@ -417,15 +423,8 @@ TEST_P(AccuracyCheckSessionTest, AfterTheCalibrationFromTheCheckTheDrawingTestCo
     ASSERT_TRUE(test);
     XClient::WaitUntil([&] { return x.Focus(*test); }, 5s);
     ASSERT_TRUE(x.Type('a'));
-    std::optional<XClient::Window> check;
-    ASSERT_TRUE(XClient::WaitUntil([&] {
-        for (const XClient::Window& w : x.Shown()) {
-            if (w.title == "Accuracy Check" && w.width == Screen.width) {
-                check = w;
-            }
-        }
-        return check.has_value();
-    })) << Describe(x.Shown());
+    const std::optional<XClient::Window> check = CheckOverTheDrawingTest(x);
+    ASSERT_TRUE(check) << Describe(x.Shown());
     ASSERT_TRUE(TouchTheTargets(x, *check));
     ASSERT_TRUE(x.Type('c'));
     TouchTheCalibrationMarks(x);
