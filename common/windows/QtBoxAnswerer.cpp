@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <cstdlib>
 
 #include "common/core/ScriptedBoxes.h"
@@ -138,8 +139,30 @@ void QtBoxAnswerer::Beep() {
     QApplication::beep();
 }
 
+namespace {
+
+// Qt centres a box without a parent on the monitor under the pointer, which
+// on a desk of several need not be where the user looks (the calibration's
+// monitor, say): the box goes where the window it answers for is, made there
+// from the start. On one monitor Qt's place stands.
+void PutOnTheAskingMonitor(QMessageBox& box) {
+    const QWidget* asking = QApplication::activeWindow();
+    QScreen* screen = asking != nullptr ? asking->screen() : nullptr;
+    if (screen == nullptr || screen->virtualSiblings().size() < 2) {
+        return;
+    }
+    box.setScreen(screen);
+    box.adjustSize();
+    const QRect area = screen->availableGeometry();
+    box.move(area.x() + (area.width() - box.width()) / 2,
+             area.y() + (area.height() - box.height()) / 2);
+}
+
+}  // namespace
+
 int QtBoxAnswerer::Answer(const BoxRequest& request) {
     auto messageBox = BuildMessageBox(request);
+    PutOnTheAskingMonitor(*messageBox);
     messageBox->exec();
     QAbstractButton* clicked = messageBox->clickedButton();
     if (clicked == nullptr) {

@@ -254,6 +254,13 @@ public:
         std::free(focus);
         return answered;
     }
+    // The pointer to a point of the screen, no button held.
+    bool MoveTo(int x, int y) {
+        xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
+                            static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
+        xcb_flush(c_);
+        return Delivered();
+    }
     bool Release(std::uint8_t button = 1) {
         xcb_test_fake_input(c_, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(c_);

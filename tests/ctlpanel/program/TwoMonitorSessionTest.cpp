@@ -89,9 +89,15 @@ protected:
         session.reset();
     }
 
-    void Launch() {
-        program = Start({{"TOUCHSCREEN_SIM", dir.File("bus.ini")},
-                         {"TOUCHSCREEN_SIM_LOG", dir.File("reports.log")}});
+    // realBoxes: the program's own boxes on the screen instead of a script.
+    void Launch(bool realBoxes = false) {
+        std::vector<std::pair<std::string, std::string>> environment{
+            {"TOUCHSCREEN_SIM", dir.File("bus.ini")},
+            {"TOUCHSCREEN_SIM_LOG", dir.File("reports.log")}};
+        if (realBoxes) {
+            environment.emplace_back("TOUCHSCREEN_BOXES", "");
+        }
+        program = Start(environment);
         client = std::make_unique<XClient>(Display());
         ASSERT_TRUE(client->Connected());
     }
@@ -306,6 +312,37 @@ TEST_P(TwoMonitorSessionTest, EscBreaksTheSearchAsItBreaksACalibration) {
               "answer Yes\nbox\tTouchScreen Calibration\tAre you sure you want to break "
               "calibration?\t4388\t6\n");
     EXPECT_TRUE(CalibrationWrite(Log()).empty());
+}
+
+// The question of a break goes where the calibration is, wherever the pointer
+// was left: the user answers it on the panel.
+TEST_P(TwoMonitorSessionTest, TheBreakQuestionShowsOnThePanelsMonitor) {
+    Launch(true);
+    const std::optional<XClient::Window> main = ValidateControllerByKeyboard(*client);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(client->Focus(*main));
+    ASSERT_TRUE(client->Type('c', {Alt}));
+    ASSERT_TRUE(TouchInItsTurn(Right));
+    std::optional<XClient::Window> screen;
+    ASSERT_TRUE(XClient::WaitUntil([&] { return (screen = Covering(Right)).has_value(); }, 10s))
+        << Describe(client->Shown());
+    ASSERT_TRUE(client->MoveTo(MonitorWidth / 2, MonitorHeight / 2));
+    ASSERT_TRUE(client->Focus(*screen));
+    ASSERT_TRUE(client->Type(Escape));
+    std::optional<XClient::Window> question;
+    ASSERT_TRUE(XClient::WaitUntil(
+        [&] {
+            for (const XClient::Window& w : client->Shown()) {
+                if (w.title == "TouchScreen Calibration" && w.width < MonitorWidth) {
+                    question = w;
+                }
+            }
+            return question.has_value();
+        },
+        10s))
+        << Describe(client->Shown());
+    EXPECT_GE(question->x, Right) << Describe(client->Shown());
+    EXPECT_LE(question->x + question->width, Right + MonitorWidth) << Describe(client->Shown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, TwoMonitorSessionTest, BothSessions, SessionParamName);
