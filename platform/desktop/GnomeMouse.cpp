@@ -1,7 +1,3 @@
-#define G_SETTINGS_ENABLE_BACKEND
-#include <dlfcn.h>
-#include <gio/gio.h>
-#include <gio/gsettingsbackend.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -9,87 +5,11 @@
 #include <string>
 
 #include "platform/desktop/DesktopMouse.h"
+#include "platform/desktop/GioLibrary.h"
 
 namespace platform::desktop {
 
 namespace {
-
-// GIO, loaded on first use: linked in, it and the libraries it needs would
-// cost every start of both programs over a megabyte and some milliseconds,
-// though most starts never reach GNOME's settings before their window shows.
-struct Gio {
-    decltype(&g_settings_schema_source_new_from_directory) SourceFromDirectory = nullptr;
-    decltype(&g_settings_schema_source_get_default) DefaultSource = nullptr;
-    decltype(&g_settings_schema_source_lookup) Lookup = nullptr;
-    decltype(&g_settings_schema_source_unref) SourceUnref = nullptr;
-    decltype(&g_settings_schema_has_key) HasKey = nullptr;
-    decltype(&g_settings_schema_get_key) GetKey = nullptr;
-    decltype(&g_settings_schema_unref) SchemaUnref = nullptr;
-    decltype(&g_settings_schema_key_get_value_type) KeyValueType = nullptr;
-    decltype(&g_settings_schema_key_range_check) KeyRangeCheck = nullptr;
-    decltype(&g_settings_schema_key_unref) KeyUnref = nullptr;
-    decltype(&g_settings_new_full) NewSettings = nullptr;
-    decltype(&g_settings_get_int) GetInt = nullptr;
-    decltype(&g_settings_is_writable) IsWritable = nullptr;
-    decltype(&g_settings_set_value) SetValue = nullptr;
-    decltype(&g_settings_sync) Sync = nullptr;
-    decltype(&g_object_unref) ObjectUnref = nullptr;
-    decltype(&g_variant_type_equal) TypeEqual = nullptr;
-    decltype(&g_variant_new_int32) NewInt32 = nullptr;
-    decltype(&g_variant_ref_sink) RefSink = nullptr;
-    decltype(&g_variant_unref) VariantUnref = nullptr;
-    decltype(&g_settings_backend_get_default) DefaultBackend = nullptr;
-    decltype(&g_keyfile_settings_backend_new) KeyfileBackend = nullptr;
-    decltype(&g_type_name) TypeName = nullptr;
-};
-
-template <typename F>
-bool Find(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(dlsym(library, name));
-    return function != nullptr;
-}
-
-// Null when GIO cannot be loaded; then GNOME has no place for the time.
-const Gio* LoadedGio() {
-    static const Gio* const gio = []() -> const Gio* {
-        void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            return nullptr;
-        }
-        // Never closed: GLib's types and threads outlive any unload.
-        auto* g = new Gio;
-        const bool all =
-            Find(library, "g_settings_schema_source_new_from_directory", g->SourceFromDirectory) &&
-            Find(library, "g_settings_schema_source_get_default", g->DefaultSource) &&
-            Find(library, "g_settings_schema_source_lookup", g->Lookup) &&
-            Find(library, "g_settings_schema_source_unref", g->SourceUnref) &&
-            Find(library, "g_settings_schema_has_key", g->HasKey) &&
-            Find(library, "g_settings_schema_get_key", g->GetKey) &&
-            Find(library, "g_settings_schema_unref", g->SchemaUnref) &&
-            Find(library, "g_settings_schema_key_get_value_type", g->KeyValueType) &&
-            Find(library, "g_settings_schema_key_range_check", g->KeyRangeCheck) &&
-            Find(library, "g_settings_schema_key_unref", g->KeyUnref) &&
-            Find(library, "g_settings_new_full", g->NewSettings) &&
-            Find(library, "g_settings_get_int", g->GetInt) &&
-            Find(library, "g_settings_is_writable", g->IsWritable) &&
-            Find(library, "g_settings_set_value", g->SetValue) &&
-            Find(library, "g_settings_sync", g->Sync) &&
-            Find(library, "g_object_unref", g->ObjectUnref) &&
-            Find(library, "g_variant_type_equal", g->TypeEqual) &&
-            Find(library, "g_variant_new_int32", g->NewInt32) &&
-            Find(library, "g_variant_ref_sink", g->RefSink) &&
-            Find(library, "g_variant_unref", g->VariantUnref) &&
-            Find(library, "g_settings_backend_get_default", g->DefaultBackend) &&
-            Find(library, "g_keyfile_settings_backend_new", g->KeyfileBackend) &&
-            Find(library, "g_type_name", g->TypeName);
-        if (!all) {
-            delete g;
-            return nullptr;
-        }
-        return g;
-    }();
-    return gio;
-}
 
 // Where GLib finds the session bus without starting one.
 bool SessionBusKnown() {
@@ -104,7 +24,7 @@ bool SessionBusKnown() {
 }
 
 // Whether what is stored through `backend` reaches other programs.
-bool ReachesTheDesktop(const Gio& gio, GSettingsBackend* backend) {
+bool ReachesTheDesktop(const GioLibrary& gio, GSettingsBackend* backend) {
     const char* type = gio.TypeName(G_TYPE_FROM_INSTANCE(backend));
     if (std::strcmp(type, "GMemorySettingsBackend") == 0 ||
         std::strcmp(type, "GNullSettingsBackend") == 0) {
@@ -120,7 +40,7 @@ struct GnomeMouse::Schema {
     std::string folder;   // of compiled schemas; empty for the system's
     std::string keyfile;  // a key file in place of the desktop's own store; empty for that
     bool looked = false;
-    const Gio* gio = nullptr;
+    const GioLibrary* gio = nullptr;
     GSettingsSchemaSource* source = nullptr;  // owned only when from a folder
     GSettingsSchema* schema = nullptr;
     GSettingsBackend* backend = nullptr;
@@ -130,7 +50,7 @@ struct GnomeMouse::Schema {
             gio->SchemaUnref(schema);
         }
         if (source != nullptr) {
-            gio->SourceUnref(source);
+            gio->SchemasUnref(source);
         }
         if (backend != nullptr) {
             gio->ObjectUnref(backend);
@@ -146,7 +66,7 @@ struct GnomeMouse::Schema {
             return schema;
         }
         looked = true;
-        gio = LoadedGio();
+        gio = Gio();
         if (gio == nullptr) {
             return nullptr;
         }
@@ -157,15 +77,15 @@ struct GnomeMouse::Schema {
         }
         GSettingsSchemaSource* lookIn = nullptr;
         if (!folder.empty()) {
-            source = gio->SourceFromDirectory(folder.c_str(), nullptr, FALSE, nullptr);
+            source = gio->SchemasFromDirectory(folder.c_str(), nullptr, FALSE, nullptr);
             lookIn = source;
         } else {
-            lookIn = gio->DefaultSource();
+            lookIn = gio->DefaultSchemas();
         }
         if (lookIn == nullptr) {
             return nullptr;
         }
-        GSettingsSchema* found = gio->Lookup(lookIn, GnomeMouseSchema, TRUE);
+        GSettingsSchema* found = gio->LookupSchema(lookIn, GnomeMouseSchema, TRUE);
         if (found == nullptr) {
             return nullptr;
         }
@@ -202,7 +122,7 @@ std::optional<std::int32_t> GnomeMouse::DoubleClickTime() const {
     if (!HasDoubleClickTime()) {
         return std::nullopt;
     }
-    const Gio& gio = *schema_->gio;
+    const GioLibrary& gio = *schema_->gio;
     GSettings* settings = schema_->Open();
     const gint value = gio.GetInt(settings, GnomeDoubleClickKey);
     gio.ObjectUnref(settings);
@@ -213,7 +133,7 @@ bool GnomeMouse::SetDoubleClickTime(std::int32_t milliseconds) {
     if (!HasDoubleClickTime()) {
         return false;
     }
-    const Gio& gio = *schema_->gio;
+    const GioLibrary& gio = *schema_->gio;
     // Checked here so that a refused value is a plain false, not a GLib warning.
     GSettingsSchemaKey* key = gio.GetKey(schema_->schema, GnomeDoubleClickKey);
     GVariant* value = gio.RefSink(gio.NewInt32(milliseconds));

@@ -1,13 +1,11 @@
 #include "platform/desktop/KdeMouse.h"
 
-#include <dlfcn.h>
-#include <gio/gio.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/desktop/GioLibrary.h"
 #include "platform/files/ReplaceFile.h"
 #include "platform/files/Trim.h"
 
@@ -29,57 +27,19 @@ std::string ReadFile(const std::string& path) {
 constexpr gint32 SettingsChanged = 3;
 constexpr gint32 MouseSettings = 0;
 
-// GIO, loaded only when the time changes: the programs' starts stay free
-// of it, as with GNOME's settings.
-struct Bus {
-    decltype(&g_bus_get_sync) Get = nullptr;
-    decltype(&g_dbus_connection_emit_signal) Emit = nullptr;
-    decltype(&g_dbus_connection_flush_sync) Flush = nullptr;
-    decltype(&g_variant_new) New = nullptr;
-    decltype(&g_variant_new_parsed) Parsed = nullptr;
-    decltype(&g_object_unref) Unref = nullptr;
-};
-
-template <typename F>
-bool Find(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(dlsym(library, name));
-    return function != nullptr;
-}
-
-const Bus* LoadedBus() {
-    static const Bus* const bus = []() -> const Bus* {
-        void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            return nullptr;
-        }
-        auto* b = new Bus;
-        if (Find(library, "g_bus_get_sync", b->Get) &&
-            Find(library, "g_dbus_connection_emit_signal", b->Emit) &&
-            Find(library, "g_dbus_connection_flush_sync", b->Flush) &&
-            Find(library, "g_variant_new", b->New) &&
-            Find(library, "g_variant_new_parsed", b->Parsed) &&
-            Find(library, "g_object_unref", b->Unref)) {
-            return b;
-        }
-        delete b;
-        return nullptr;
-    }();
-    return bus;
-}
-
 void TellPlasma() {
-    const Bus* gio = LoadedBus();
+    const GioLibrary* gio = Gio();
     GDBusConnection* bus =
-        gio != nullptr ? gio->Get(G_BUS_TYPE_SESSION, nullptr, nullptr) : nullptr;
+        gio != nullptr ? gio->Bus(G_BUS_TYPE_SESSION, nullptr, nullptr) : nullptr;
     if (bus == nullptr) {
         return;  // no session bus: programs read the file when they start
     }
     gio->Emit(bus, nullptr, "/KGlobalSettings", "org.kde.KGlobalSettings", "notifyChange",
-              gio->New("(ii)", SettingsChanged, MouseSettings), nullptr);
+              gio->NewVariant("(ii)", SettingsChanged, MouseSettings), nullptr);
     gio->Emit(bus, nullptr, "/kdeglobals", "org.kde.kconfig.notify", "ConfigChanged",
-              gio->Parsed("({'KDE': [b'DoubleClickInterval']},)"), nullptr);
+              gio->NewParsed("({'KDE': [b'DoubleClickInterval']},)"), nullptr);
     gio->Flush(bus, nullptr, nullptr);
-    gio->Unref(bus);
+    gio->ObjectUnref(bus);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/desktop/sessions/GioLibrary.h"
+#include "platform/desktop/GioLibrary.h"
 
 namespace platform::desktop {
 

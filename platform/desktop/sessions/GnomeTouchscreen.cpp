@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/desktop/sessions/GioLibrary.h"
+#include "platform/desktop/GioLibrary.h"
 
 namespace platform::desktop {
 

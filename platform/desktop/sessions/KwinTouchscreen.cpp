@@ -6,8 +6,8 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/desktop/GioLibrary.h"
 #include "platform/desktop/KdeMouse.h"
-#include "platform/desktop/sessions/GioLibrary.h"
 #include "platform/files/ReplaceFile.h"
 
 namespace platform::desktop {

@@ -1,4 +1,4 @@
-#include "platform/desktop/sessions/GioLibrary.h"
+#include "platform/desktop/GioLibrary.h"
 
 #include <dlfcn.h>
 
@@ -22,14 +22,33 @@ const GioLibrary* Gio() {
         }
         // Never closed: GLib's types and threads outlive any unload.
         auto* g = new GioLibrary;
-        if (Find(library, "g_settings_schema_source_get_default", g->DefaultSchemas) &&
+        if (Find(library, "g_settings_schema_source_new_from_directory", g->SchemasFromDirectory) &&
+            Find(library, "g_settings_schema_source_get_default", g->DefaultSchemas) &&
             Find(library, "g_settings_schema_source_lookup", g->LookupSchema) &&
+            Find(library, "g_settings_schema_source_unref", g->SchemasUnref) &&
             Find(library, "g_settings_schema_unref", g->SchemaUnref) &&
+            Find(library, "g_settings_schema_has_key", g->HasKey) &&
+            Find(library, "g_settings_schema_get_key", g->GetKey) &&
+            Find(library, "g_settings_schema_key_get_value_type", g->KeyValueType) &&
+            Find(library, "g_settings_schema_key_range_check", g->KeyRangeCheck) &&
+            Find(library, "g_settings_schema_key_unref", g->KeyUnref) &&
             Find(library, "g_settings_new_full", g->NewSettings) &&
+            Find(library, "g_settings_get_int", g->GetInt) &&
+            Find(library, "g_settings_is_writable", g->IsWritable) &&
+            Find(library, "g_settings_set_value", g->SetValue) &&
             Find(library, "g_settings_set_strv", g->SetStrv) &&
-            Find(library, "g_settings_sync", g->Sync) && Find(library, "g_bus_get_sync", g->Bus) &&
+            Find(library, "g_settings_sync", g->Sync) &&
+            Find(library, "g_settings_backend_get_default", g->DefaultBackend) &&
+            Find(library, "g_keyfile_settings_backend_new", g->KeyfileBackend) &&
+            Find(library, "g_bus_get_sync", g->Bus) &&
             Find(library, "g_dbus_connection_call_sync", g->Call) &&
+            Find(library, "g_dbus_connection_emit_signal", g->Emit) &&
+            Find(library, "g_dbus_connection_flush_sync", g->Flush) &&
+            Find(library, "g_variant_type_equal", g->TypeEqual) &&
             Find(library, "g_variant_new", g->NewVariant) &&
+            Find(library, "g_variant_new_parsed", g->NewParsed) &&
+            Find(library, "g_variant_new_int32", g->NewInt32) &&
+            Find(library, "g_variant_ref_sink", g->RefSink) &&
             Find(library, "g_variant_new_string", g->NewString) &&
             Find(library, "g_variant_get", g->GetVariant) &&
             Find(library, "g_variant_get_strv", g->GetStrv) &&
@@ -44,7 +63,8 @@ const GioLibrary* Gio() {
             Find(library, "g_variant_lookup_value", g->Lookup) &&
             Find(library, "g_variant_unref", g->VariantUnref) &&
             Find(library, "g_object_unref", g->ObjectUnref) &&
-            Find(library, "g_error_free", g->ErrorFree) && Find(library, "g_free", g->Free)) {
+            Find(library, "g_error_free", g->ErrorFree) && Find(library, "g_free", g->Free) &&
+            Find(library, "g_type_name", g->TypeName)) {
             return g;
         }
         delete g;
