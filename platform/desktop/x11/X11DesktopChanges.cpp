@@ -4,18 +4,10 @@
 #include <xcb/xinput.h>
 
 #include <cstdlib>
-#include <memory>
+
+#include "platform/desktop/x11/X11Reply.h"
 
 namespace platform::desktop {
-namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeReply>;
-
-}  // namespace
 
 X11DesktopChanges::X11DesktopChanges(const std::string& display) : x_(display) {
     xcb_connection_t* c = x_.Current();

@@ -9,15 +9,10 @@
 
 #include "platform/desktop/Edid.h"
 #include "platform/desktop/x11/X11Atoms.h"
+#include "platform/desktop/x11/X11Reply.h"
 
 namespace platform::desktop {
 namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeReply>;
 
 Rotation TurnOf(std::uint16_t rotation) {
     // RandR counts counter-clockwise: 90 is left.

@@ -12,15 +12,10 @@
 
 #include "platform/desktop/x11/InputNodePort.h"
 #include "platform/desktop/x11/X11Atoms.h"
+#include "platform/desktop/x11/X11Reply.h"
 
 namespace platform::desktop {
 namespace {
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeReply>;
 
 constexpr const char* TransformationProperty = "Coordinate Transformation Matrix";
 
