@@ -6,6 +6,7 @@
 
 #include "platform/desktop/Monitor.h"
 #include "platform/desktop/PanelMapping.h"
+#include "support/MonitorShown.h"
 
 using platform::desktop::DesktopLayout;
 using platform::desktop::FindMonitor;
@@ -35,16 +36,7 @@ Point Lands(const Matrix& m, Point device, int width, int height) {
 
 Monitor At(int x, int y, int width, int height, Rotation turn = Rotation::Normal,
            bool reflectX = false, bool reflectY = false) {
-    Monitor m;
-    m.Connector = "DUMMY1";
-    m.X = x;
-    m.Y = y;
-    m.Width = width;
-    m.Height = height;
-    m.Turn = turn;
-    m.ReflectX = reflectX;
-    m.ReflectY = reflectY;
-    return m;
+    return MonitorShown("DUMMY1", x, y, width, height, turn, reflectX, reflectY);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "XorgDeskFixture.h"
 #include "platform/desktop/x11/X11Monitors.h"
 #include "support/EdidSamples.h"
+#include "support/MonitorShown.h"
 
 using platform::desktop::ApplyRandrRotation;
 using platform::desktop::DesktopLayout;
@@ -14,25 +15,7 @@ using platform::desktop::Monitor;
 using platform::desktop::Rotation;
 using platform::desktop::X11Monitors;
 
-namespace {
-
-Monitor Shown(const char* connector, int x, int y, int width, int height,
-              Rotation turn = Rotation::Normal, bool reflectX = false, bool reflectY = false,
-              bool primary = false) {
-    Monitor m;
-    m.Connector = connector;
-    m.X = x;
-    m.Y = y;
-    m.Width = width;
-    m.Height = height;
-    m.Turn = turn;
-    m.ReflectX = reflectX;
-    m.ReflectY = reflectY;
-    m.Primary = primary;
-    return m;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(ApplyRandrRotation, TurnsAndReflectsAsRandrCountsAndGivesTheSizeAsShown) {
     struct Case {
@@ -54,7 +37,7 @@ TEST(ApplyRandrRotation, TurnsAndReflectsAsRandrCountsAndGivesTheSizeAsShown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rotation);
-        Monitor m = Shown("DUMMY1", 0, 0, 1920, 1080);
+        Monitor m = MonitorShown("DUMMY1", 0, 0, 1920, 1080);
         m.WidthMm = 598;
         m.HeightMm = 336;
         ApplyRandrRotation(m, c.rotation);
@@ -87,14 +70,14 @@ TEST_F(XorgDesk, MonitorsAreReadAsRandrLaysThemOut) {
          {{.Connector = "DUMMY0", .Primary = true}, {.Connector = "DUMMY1", .X = 1024}},
          {2048,
           768,
-          {Shown("DUMMY0", 0, 0, 1024, 768, Rotation::Normal, false, false, true),
-           Shown("DUMMY1", 1024, 0, 1024, 768)}}},
+          {MonitorShown("DUMMY0", 0, 0, 1024, 768, Rotation::Normal, false, false, true),
+           MonitorShown("DUMMY1", 1024, 0, 1024, 768)}}},
         {"the second one left of the first, and primary",
          {{.Connector = "DUMMY0", .X = 1024}, {.Connector = "DUMMY1", .Primary = true}},
          {2048,
           768,
-          {Shown("DUMMY0", 1024, 0, 1024, 768),
-           Shown("DUMMY1", 0, 0, 1024, 768, Rotation::Normal, false, false, true)}}},
+          {MonitorShown("DUMMY0", 1024, 0, 1024, 768),
+           MonitorShown("DUMMY1", 0, 0, 1024, 768, Rotation::Normal, false, false, true)}}},
         // The dummy driver's CRTCs cannot turn or reflect (the server does
         // that only with a driver's shadow buffers): see ApplyRandrRotation.
         {"three of two sizes",
@@ -103,9 +86,11 @@ TEST_F(XorgDesk, MonitorsAreReadAsRandrLaysThemOut) {
           {.Connector = "DUMMY2", .Y = 1080}},
          {2944,
           1848,
-          {Shown("DUMMY0", 0, 0, 1920, 1080), Shown("DUMMY1", 1920, 0, 1024, 768),
-           Shown("DUMMY2", 0, 1080, 1024, 768)}}},
-        {"one alone", {{.Connector = "DUMMY1"}}, {1024, 768, {Shown("DUMMY1", 0, 0, 1024, 768)}}},
+          {MonitorShown("DUMMY0", 0, 0, 1920, 1080), MonitorShown("DUMMY1", 1920, 0, 1024, 768),
+           MonitorShown("DUMMY2", 0, 1080, 1024, 768)}}},
+        {"one alone",
+         {{.Connector = "DUMMY1"}},
+         {1024, 768, {MonitorShown("DUMMY1", 0, 0, 1024, 768)}}},
     };
     X11Monitors monitors(xorg_.Display());
     for (const Case& c : cases) {
